@@ -8,6 +8,7 @@
 #include "framework/SendMail.h"
 #include "framework/SingleDocTemplate.h"
 #include "log/CVorliskDoc.h"
+#include "log/FileIdentity.h"
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"
 #include "view/LogPrinter.h"
@@ -173,7 +174,7 @@ void CVorliskApp::UpdateEditCommands()
 
 void CVorliskApp::UpdateRecentFileMenu()
 {
-    const std::string currentDir = PathBytes(QDir::currentPath());
+    const std::string currentDir = CurrentDirectory();
     QStringList texts;
     int number = 1;
     for (const std::string& path : m_recentFiles.Entries())

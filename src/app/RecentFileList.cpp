@@ -1,5 +1,7 @@
 #include "app/RecentFileList.h"
 
+#include "log/ReadableText.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -35,55 +37,6 @@ void RecentFileList::SetEntries(std::vector<std::string> entries)
     }
 }
 
-namespace {
-
-bool IsValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra;
-        unsigned min;
-        unsigned cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-// Characters in `s`: code points when counting UTF-8, bytes otherwise.
-std::size_t Length(std::string_view s, bool utf8)
-{
-    if (!utf8)
-        return s.size();
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-} // namespace
-
 std::string RecentFileDisplayName(const std::string& fullPath, const std::string& currentDir,
                                   std::size_t maxLength)
 {
@@ -99,10 +52,9 @@ std::string RecentFileDisplayName(const std::string& fullPath, const std::string
     if (!cwd.empty() && dir == cwd)
         return title;
 
-    const bool utf8 = IsValidUtf8(fullPath);
-    if (Length(fullPath, utf8) <= maxLength)
+    if (ReadableLength(fullPath) <= maxLength)
         return fullPath;
-    if (Length(title, utf8) > maxLength)
+    if (ReadableLength(title) > maxLength)
         return title;
 
     // The part that always stays: the root and the first folder ("/home"),
@@ -118,7 +70,7 @@ std::string RecentFileDisplayName(const std::string& fullPath, const std::string
     for (auto cut = fullPath.find('/', volumeEnd + 1); cut != std::string::npos;
          cut = fullPath.find('/', cut + 1)) {
         const std::string_view rest(fullPath.data() + cut, fullPath.size() - cut);
-        if (Length(volume, utf8) + kEllipsis.size() + Length(rest, utf8) <= maxLength) {
+        if (ReadableLength(volume) + kEllipsis.size() + ReadableLength(rest) <= maxLength) {
             std::string shown(volume);
             shown += kEllipsis;
             shown += rest;

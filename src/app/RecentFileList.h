@@ -33,8 +33,8 @@ private:
 // place of the folders after the first one, dropping as few as possible
 // (those nearest the file stay) so that the result is shorter than
 // `maxLength`; and the file's name alone when that cannot be done.
-// Characters are counted as UTF-8 code points when the path is valid UTF-8,
-// as bytes otherwise.
+// Characters are counted as they show (ReadableLength): a valid UTF-8
+// sequence is one, and so is every other byte.
 std::string RecentFileDisplayName(const std::string& fullPath, const std::string& currentDir,
                                   std::size_t maxLength = 30);
 

@@ -2,8 +2,10 @@
 
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
+#include "log/FileIdentity.h"
 #include "log/LogFile.h"
 #include "log/LogLimits.h"
+#include "log/ReadableText.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +28,14 @@ std::string PathBytes(const QString& path)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-QString PathText(const std::string& path)
-{
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
+QString PathText(const std::string& path) { return QString::fromStdString(ReadableFileName(path)); }
+
+QString BytesText(const std::string& bytes) { return QString::fromStdString(ReadableText(bytes)); }
 
 std::string FullPath(const std::string& path)
 {
-    return PathBytes(QDir::cleanPath(QFileInfo(PathText(path)).absoluteFilePath()));
+    RealPathResult real = RealPath(path);
+    return real.error == 0 ? std::move(real.path) : AbsolutePath(path);
 }
 
 CDocument::CDocument(QObject* parent) : QObject(parent), m_title(kUntitled) {}
@@ -41,7 +43,7 @@ CDocument::CDocument(QObject* parent) : QObject(parent), m_title(kUntitled) {}
 void CDocument::SetPathName(const std::string& path, bool addToRecentFiles)
 {
     m_pathName = FullPath(path);
-    SetTitle(QFileInfo(PathText(m_pathName)).fileName());
+    SetTitle(PathText(std::string(FileNameOf(m_pathName))));
     if (addToRecentFiles)
         emit PathAddedToRecentFiles(m_pathName);
 }
@@ -72,12 +74,12 @@ bool CDocument::OnOpenDocument(const std::string& path, bool& beganLoading)
     beganLoading = false;
     LoadResult result = ReadLogFile(path);
     if (result.status == LoadStatus::CannotOpen) {
-        ShowMessage(QString::fromStdString(result.message));
+        ShowMessage(BytesText(result.message));
         return false;
     }
     beganLoading = true;
     if (result.status != LoadStatus::Ok) {
-        ShowMessage(QString::fromStdString(result.message));
+        ShowMessage(BytesText(result.message));
         return false;
     }
     // An empty file is read as the empty log: the view never keeps the text
@@ -101,7 +103,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
     }
     const SaveResult result = WriteLogFileSafely(path, archive.Bytes());
     if (!result.ok) {
-        ShowMessage(QString::fromStdString(result.message));
+        ShowMessage(BytesText(result.message));
         return false;
     }
     SetModifiedFlag(false);

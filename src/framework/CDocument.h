@@ -70,6 +70,11 @@ private:
 
 // Paths are bytes on Linux; these convert at the widget edge.
 std::string PathBytes(const QString& path);
+// A path or file name as shown (see ReadableFileName): for display only, it
+// need not lead back to the file.
 QString PathText(const std::string& path);
-// The absolute, cleaned form of a path (symlinks are not resolved).
+// A message that may hold paths, as shown (see ReadableText).
+QString BytesText(const std::string& bytes);
+// The file's real path (links and ".." resolved by the file system); for a
+// path that has none, its absolute form.
 std::string FullPath(const std::string& path);

@@ -1,5 +1,7 @@
 #include "framework/ProfileSettings.h"
 
+#include "log/ReadableText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,14 +19,14 @@ QSettings OpenSettings()
     return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
 }
 
-// Paths are bytes. Valid UTF-8 is stored as readable text; any other name is
-// stored as a byte array so that it comes back exactly.
+// Paths are bytes. Valid UTF-8 is stored as readable text, as it always was;
+// any other name is stored as a byte array ("@ByteArray(caf\xe9.log)"), which
+// the settings file escapes so that it comes back byte for byte.
 QVariant PathValue(const std::string& path)
 {
     const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() == bytes)
-        return text;
+    if (IsValidUtf8(path))
+        return QString::fromUtf8(bytes);
     return bytes;
 }
 

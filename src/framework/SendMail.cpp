@@ -5,6 +5,7 @@
 #include "log/LogFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -21,8 +22,14 @@ bool SendMail::Available() { return !QStandardPaths::findExecutable(QStringLiter
 
 void SendMail::Send(CDocument& document)
 {
-    if (!document.GetPathName().empty() && !document.IsModified()) {
-        Launch(PathText(document.GetPathName()));
+    // A saved log goes as its own file when the mail program can be handed
+    // its name; a name that is not in the locale's encoding cannot pass
+    // through the program's arguments, so such a log goes as a copy too.
+    const std::string& path = document.GetPathName();
+    const QByteArray pathBytes(path.data(), static_cast<qsizetype>(path.size()));
+    const QString pathArgument = QFile::decodeName(pathBytes);
+    if (!path.empty() && !document.IsModified() && QFile::encodeName(pathArgument) == pathBytes) {
+        Launch(pathArgument);
         return;
     }
     if (!m_tempDir) {
@@ -41,7 +48,7 @@ void SendMail::Send(CDocument& document)
     const SaveResult saved = WriteLogFileSafely(PathBytes(copy), archive.Bytes());
     document.SetModifiedFlag(wasModified);
     if (!saved.ok) {
-        ShowMessage(QString::fromStdString(saved.message));
+        ShowMessage(BytesText(saved.message));
         return;
     }
     Launch(copy);

@@ -1,6 +1,9 @@
 #include "framework/SingleDocTemplate.h"
 
 #include "framework/CDocument.h"
+#include "framework/MessageBox.h"
+#include "log/FileError.h"
+#include "log/FileIdentity.h"
 
 #include <utility>
 
@@ -27,10 +30,20 @@ bool SingleDocTemplate::NewDocument()
 
 SingleDocTemplate::OpenResult SingleDocTemplate::OpenDocumentFile(const std::string& path)
 {
-    if (!m_document.GetPathName().empty() && FullPath(path) == m_document.GetPathName())
+    // The open log is the file itself, whatever name, link or relative path
+    // leads to it now.
+    const std::string& openPath = m_document.GetPathName();
+    if (!openPath.empty() && (FullPath(path) == openPath || IsSameFile(path, openPath)))
         return OpenResult::AlreadyOpen;
     if (!m_document.SaveModified())
         return OpenResult::Cancelled;
+    // The log's path is the file's real path; a file without one (it vanished,
+    // or a link leads nowhere or in a loop) cannot be opened.
+    const RealPathResult real = RealPath(path);
+    if (real.error != 0) {
+        ShowMessage(BytesText(FileErrorMessage(real.error, path)));
+        return OpenResult::CannotOpen;
+    }
     bool beganLoading = false;
     if (!m_document.OnOpenDocument(path, beganLoading)) {
         if (!beganLoading)
@@ -38,7 +51,7 @@ SingleDocTemplate::OpenResult SingleDocTemplate::OpenDocumentFile(const std::str
         MakeNewDocument();
         return OpenResult::LoadFailed;
     }
-    m_document.SetPathName(path);
+    m_document.SetPathName(real.path);
     m_initialUpdate();
     return OpenResult::Opened;
 }
