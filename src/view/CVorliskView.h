@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string_view>
 
+class QMimeData;
+
 class CVorliskView : public QsciScintillaBase, public TextHolder {
     Q_OBJECT
 public:
@@ -48,6 +50,10 @@ public:
     // Typed text stops here. Room is kept for the end-of-log line, so that
     // whatever is typed can always be saved and opened again.
     static std::size_t TypingLimit(std::string_view text);
+    // Whether `length` bytes put in place of text[from, to) stay within the
+    // limit that holds while they go in (TypingLimit of the text without
+    // the replaced part).
+    static bool ReplacementFits(std::string_view text, std::size_t from, std::size_t to, std::size_t length);
 
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
@@ -63,6 +69,26 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
+    // Copy, Cut, the primary selection and dragging out hand over the
+    // selection's exact bytes (LogClipboardData); Paste, a middle click and a
+    // drop put in exactly those bytes, or text of other programs with CR LF
+    // line ends. What does not fit the log is refused whole.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+    // Where a middle click takes its text from: the primary selection, on
+    // systems that have one.
+    virtual const QMimeData* PrimarySelection() const;
+    // Drops `bytes` at `position`. `fromThisView`: they were dragged out of
+    // this view's selection, which a move takes away and a drop onto itself
+    // leaves in place. False when the drop was refused.
+    bool DropBytes(long position, std::string_view bytes, bool fromThisView, bool moving);
+
 private:
     void ConfigureEditor();
     void ConfigureKeys();
@@ -70,6 +96,14 @@ private:
     void ShowStart();
     void InstallLeanAccessibility();
     void LimitInsertion(int length);
+    std::string_view SelectionBytes() const;
+    long PositionAt(const QPointF& point) const;
+    // Replaces the selection with `bytes` as one undo step; false (after a
+    // beep and TextLimitReached) when the result would not fit.
+    bool ReplaceSelection(std::string_view bytes);
+    void InsertFrom(const QMimeData* data);
+    void RefuseTooLarge();
+    void HideDropCaret();
     bool IsMappedKey(int qtKey, int scintillaModifiers);
 
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
