@@ -233,7 +233,7 @@ void CVorliskApp::OnFileOpen()
     if (!path)
         return;
     // The working folder follows the chosen file.
-    QDir::setCurrent(QFileInfo(*path).absolutePath());
+    ChangeToFolderOf(PathBytes(*path));
     OpenFile(PathBytes(*path));
 }
 

@@ -7,9 +7,7 @@
 #include "log/LogLimits.h"
 #include "log/ReadableText.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 const QString kUntitled = QStringLiteral("Untitled");
@@ -18,7 +16,7 @@ const QString kUntitled = QStringLiteral("Untitled");
 // folder: a later New reads the header template from there.
 void MoveToFolderOf(const QString& path)
 {
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+    ChangeToFolderOf(PathBytes(path));
 }
 } // namespace
 

@@ -60,6 +60,15 @@ std::string CurrentDirectory()
     return folder ? std::string(folder.get()) : std::string();
 }
 
+bool ChangeToFolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return true; // a bare name lies in the working folder already
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    return ::chdir(folder.c_str()) == 0;
+}
+
 std::string_view FileNameOf(std::string_view path)
 {
     const auto slash = path.rfind('/');

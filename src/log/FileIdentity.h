@@ -29,5 +29,10 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // it cannot be found (removed, or too long a path).
 std::string CurrentDirectory();
 
+// Makes the folder that holds `path` (everything before its last "/") the
+// working folder, as the system resolves it: ".." after a folder link goes
+// up from where the link leads. False when that folder cannot be entered.
+bool ChangeToFolderOf(const std::string& path);
+
 // The last component of a path: what follows its last "/".
 std::string_view FileNameOf(std::string_view path);

@@ -160,6 +160,19 @@ TEST_F(FileIdentityTest, TheWorkingFolderAndAbsolutePathsKeepTheirBytes)
     EXPECT_EQ(AbsolutePath("../x/../y"), At("caf\xe9/../x/../y")) << "nothing is resolved as text";
     EXPECT_EQ(AbsolutePath("/abs/../path"), "/abs/../path");
 
+    // The folder of a chosen file, entered as the system resolves it.
+    Folder("real");
+    Folder("real/sub");
+    Link(At("real/sub"), "caf\xe9/link");
+    EXPECT_TRUE(ChangeToFolderOf(At("caf\xe9/link/../chosen.log")));
+    EXPECT_EQ(CurrentDirectory(), At("real"));
+    EXPECT_TRUE(ChangeToFolderOf("sub/chosen.log"));
+    EXPECT_EQ(CurrentDirectory(), At("real/sub"));
+    EXPECT_TRUE(ChangeToFolderOf("chosen.log"));
+    EXPECT_EQ(CurrentDirectory(), At("real/sub"));
+    EXPECT_FALSE(ChangeToFolderOf(At("missing/chosen.log")));
+    EXPECT_EQ(CurrentDirectory(), At("real/sub"));
+
     EXPECT_EQ(FileNameOf("/a/b/caf\xe9.log"), "caf\xe9.log");
     EXPECT_EQ(FileNameOf("plain"), "plain");
     EXPECT_EQ(FileNameOf("/"), "");
