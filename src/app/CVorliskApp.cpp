@@ -197,7 +197,7 @@ bool CVorliskApp::ProcessShellCommand(const CommandLineInfo& info)
             return false;
         const bool printed = info.m_nShellCommand == Command::FilePrint
                                  ? m_printer->PrintDirect(CurrentPrintSource())
-                                 : m_printer->PrintDirectTo(CurrentPrintSource(), PathText(info.m_strPrinterName));
+                                 : m_printer->PrintDirectTo(CurrentPrintSource(), QString::fromStdString(info.m_strPrinterName));
         m_startupExitCode = printed ? 0 : 1;
         return false;
     }

@@ -121,7 +121,9 @@ bool CDocument::DoSave(const std::string* path, bool replace)
     if (path) {
         target = *path;
     } else {
-        const QString proposed = m_pathName.empty() ? m_title : PathText(m_pathName);
+        const QString proposed =
+            m_pathName.empty() ? m_title
+                               : QFile::decodeName(QByteArray(m_pathName.data(), static_cast<qsizetype>(m_pathName.size())));
         FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
         const std::optional<QString> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
         if (!chosen)

@@ -58,7 +58,7 @@ TEST_F(BadInputTest, CommandLineArgumentsThatNameNoLogEndWithAClearMessage)
         ASSERT_EQ(messages.size(), 1u);
         // Message texts pass through QString; compare the path's bytes as
         // the program turns them into text.
-        EXPECT_EQ(messages[0], PathText(Expand(c.message, c.shownPath)).toStdString());
+        EXPECT_EQ(messages[0], BytesText(Expand(c.message, c.shownPath)).toStdString());
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("folder.log"))).isDir());
 }
