@@ -582,6 +582,35 @@ TEST(CQsoDlg, AccessKeysOfPlusAndMinus)
     }
 }
 
+// Every press of Alt++ or Alt+- steps once, however fast the presses come,
+// and the keys typed between them stay in the field being typed in.
+TEST(CQsoDlg, FastAccessKeyPressesEachStepOnceAndTypingGoesOn)
+{
+    CQsoDlg dlg;
+    dlg.m_strTime = "2350";
+    dlg.m_strDate = "2004-12-31";
+    QString timeAfterPlus;
+    QString dateAfterPlus;
+    RunModal(dlg, [&](CQsoDlg& d) {
+        Type("dl");
+        for (int i = 0; i < 20; ++i)
+            Press(Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier);
+        timeAfterPlus = Edit(d, IDC_TIME)->text();
+        dateAfterPlus = Edit(d, IDC_DATE)->text();
+        Type("1a");
+        for (int i = 0; i < 20; ++i)
+            Press(Qt::Key_Minus, Qt::AltModifier);
+        Type("bc");
+        EXPECT_EQ(FocusedNumber(), IDC_RCVD_CALL);
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(timeAfterPlus.toStdString(), "0010");
+    EXPECT_EQ(dateAfterPlus.toStdString(), "2005-01-01");
+    EXPECT_EQ(dlg.m_strTime, "2350");
+    EXPECT_EQ(dlg.m_strDate, "2004-12-31");
+    EXPECT_EQ(dlg.m_strRcvdCall, "DL1ABC");
+}
+
 TEST(CQsoDlg, DialogThatCannotBePreparedFailsWithoutShowing)
 {
     QsoDialogEntry entry;
