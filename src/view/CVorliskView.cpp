@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 // A key of the editor's key map: key code and modifiers in one number.
@@ -241,13 +243,25 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     emit EditStateChanged();
 }
 
-std::size_t CVorliskView::TypingLimit(std::string_view text)
+std::size_t CVorliskView::TypingRoom(std::string_view text, std::size_t removeStart, std::size_t removeEnd)
 {
+    removeEnd = std::min(removeEnd, text.size());
+    removeStart = std::min(removeStart, removeEnd);
+    const std::string_view head = text.substr(0, removeStart);
+    const std::string_view tail = text.substr(removeEnd);
+    const std::size_t size = head.size() + tail.size();
+    std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
     // Far from the limit the marker search is not needed at all.
-    if (text.size() + kEndOfLogLine.size() < kMaxLogBytes)
-        return kMaxLogBytes - kEndOfLogLine.size();
-    return text.find(kEndOfLogMarker) == std::string_view::npos ? kMaxLogBytes - kEndOfLogLine.size()
-                                                               : kMaxLogBytes;
+    if (size + kEndOfLogLine.size() >= kMaxLogBytes) {
+        const std::size_t overlap = kEndOfLogMarker.size() - 1;
+        std::string join(head.substr(head.size() - std::min(head.size(), overlap)));
+        join.append(tail.substr(0, overlap));
+        if (head.find(kEndOfLogMarker) != std::string_view::npos ||
+            tail.find(kEndOfLogMarker) != std::string_view::npos ||
+            join.find(kEndOfLogMarker) != std::string::npos)
+            limit = kMaxLogBytes;
+    }
+    return size < limit ? limit - size : 0;
 }
 
 void CVorliskView::InstallLeanAccessibility()
@@ -265,17 +279,35 @@ void CVorliskView::SetSavePoint() { Send(SCI_SETSAVEPOINT); }
 
 void CVorliskView::LimitInsertion(int length)
 {
-    const std::string_view current = Text();
-    const std::size_t limit = TypingLimit(current);
-    const std::size_t room = current.size() < limit ? limit - current.size() : 0;
-    if (length < 0 || static_cast<std::size_t>(length) <= room)
+    if (length < 0 || static_cast<std::size_t>(length) <= TypingRoom(Text()))
         return;
     // An insertion that does not fit is refused whole, with a beep and a
     // message: the operator sees that nothing went in, and no paste is ever
     // cut off somewhere in its middle.
     SendScintilla(SCI_CHANGEINSERTION, static_cast<uintptr_t>(0), "");
+    ReportLimit();
+}
+
+void CVorliskView::ReportLimit()
+{
     QApplication::beep();
     emit TextLimitReached();
+}
+
+bool CVorliskView::RefuseTyping(std::size_t bytes)
+{
+    // Typing is checked before it reaches the editor: refused there, an
+    // insertion would still leave an empty undo step, mark the log modified
+    // and remove the selection it was to replace. A rectangular selection is
+    // left to the editor's own check.
+    if (bytes == 0 || Send(SCI_SELECTIONISRECTANGLE) != 0)
+        return false;
+    const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
+    if (bytes <= TypingRoom(Text(), start, end))
+        return false;
+    ReportLimit();
+    return true;
 }
 
 void CVorliskView::keyPressEvent(QKeyEvent* e)
@@ -289,7 +321,8 @@ void CVorliskView::keyPressEvent(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
         // Tab types a tab character, replacing any selection.
-        SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), "\t");
+        if (!RefuseTyping(1))
+            SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), "\t");
         e->accept();
         return;
     }
@@ -309,7 +342,32 @@ void CVorliskView::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    // What the key will insert: Enter a line end, a key of the key map
+    // nothing else, any other key its printable text.
+    std::size_t bytes = 0;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(mods & ~Qt::ShiftModifier))
+        bytes = 2; // CR LF
+    else if (!IsMappedKey(e->key(), (mods & Qt::ShiftModifier) ? SCMOD_SHIFT : 0) && !e->text().isEmpty() &&
+             e->text().front().isPrint())
+        bytes = static_cast<std::size_t>(e->text().toUtf8().size());
+    if (RefuseTyping(bytes)) {
+        e->accept();
+        return;
+    }
     QsciScintillaBase::keyPressEvent(e);
+}
+
+void CVorliskView::inputMethodEvent(QInputMethodEvent* e)
+{
+    // A finished composition (dead keys, compose sequences, input methods)
+    // is typing too. While a composition is still shown, the editor's own
+    // check guards the text.
+    if (e->preeditString().isEmpty() && e->replacementLength() == 0 &&
+        RefuseTyping(static_cast<std::size_t>(e->commitString().toUtf8().size()))) {
+        e->accept();
+        return;
+    }
+    QsciScintillaBase::inputMethodEvent(e);
 }
 
 void CVorliskView::OnAddQso()

@@ -45,9 +45,12 @@ public:
     // contacts one after another until the entry dialog is closed.
     void OnAddQso();
 
-    // Typed text stops here. Room is kept for the end-of-log line, so that
-    // whatever is typed can always be saved and opened again.
-    static std::size_t TypingLimit(std::string_view text);
+    // How many bytes can still be typed into `text` once its bytes
+    // [removeStart, removeEnd) are gone (a selection that typing replaces).
+    // Room is kept for the end-of-log line when the text lacks its marker,
+    // so that whatever is typed can always be saved and opened again.
+    static std::size_t TypingRoom(std::string_view text, std::size_t removeStart = 0,
+                                  std::size_t removeEnd = 0);
 
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
@@ -62,6 +65,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void ConfigureEditor();
@@ -70,6 +74,8 @@ private:
     void ShowStart();
     void InstallLeanAccessibility();
     void LimitInsertion(int length);
+    bool RefuseTyping(std::size_t bytes);
+    void ReportLimit();
     bool IsMappedKey(int qtKey, int scintillaModifiers);
 
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const

@@ -4,10 +4,12 @@
 #include "view/CVorliskView.h"
 
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace std::string_literals;
@@ -194,6 +196,88 @@ TEST_F(ViewTest, WhatDoesNotFitIsRefusedWholeAndSaidSo)
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_EQ(view.Text().size(), limit);
     EXPECT_EQ(Text().substr(limit - 2), "\r\n");
+}
+
+// A keystroke refused at the limit changes nothing at all: no text, no undo
+// step, no modified log, and a selection it was to replace stays.
+TEST_F(ViewTest, ARefusedKeystrokeLeavesNoTraceButItsMessage)
+{
+    const std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
+    const std::string full = LogOfSize(limit);
+    QSignalSpy modified(&view, &CVorliskView::ModifiedByUser);
+    QSignalSpy said(&view, &CVorliskView::TextLimitReached);
+    const auto commit = [this](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&view, &event);
+    };
+    const struct {
+        const char* name;
+        bool selectOneByte;
+        std::function<void()> type;
+    } keystrokes[] = {
+        {"a letter", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_X); }},
+        {"Enter", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"keypad Enter", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Tab", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"a composed letter", false, [&] { commit(QString::fromUtf8("\xc3\xa9")); }},
+        {"two bytes over a one-byte selection", true, [this] { TypeText(&view, QString::fromUtf8("\xc3\xa9")); }},
+        {"Enter over a one-byte selection", true, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+    };
+    for (const auto& k : keystrokes) {
+        SCOPED_TRACE(k.name);
+        view.ReplaceAll(full);
+        view.SetSavePoint();
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        if (k.selectOneByte)
+            QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+        modified.clear();
+        said.clear();
+        k.type();
+        EXPECT_EQ(said.count(), 1);
+        EXPECT_EQ(modified.count(), 0);
+        EXPECT_FALSE(view.CanUndo());
+        EXPECT_EQ(view.HasSelection(), k.selectOneByte);
+        EXPECT_TRUE(view.Text() == full);
+    }
+    // What fits in place of the selection goes in as usual.
+    view.ReplaceAll(full);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    said.clear();
+    QTest::keyClick(&view, Qt::Key_X);
+    EXPECT_EQ(said.count(), 0);
+    EXPECT_EQ(Text(), full.substr(0, limit - 1) + "x");
+    EXPECT_TRUE(view.CanUndo());
+}
+
+TEST(ViewTypingRoom, CountsTheSelectionThatTypingReplacesAndTheMarker)
+{
+    const std::size_t room = kMaxLogBytes - kEndOfLogLine.size();
+    const std::string nearFull = LogOfSize(room - 3);
+    // The marker counts only where it stays after the selection is gone,
+    // also when the selection joins two halves into one.
+    std::string withMarker = "END-OF-LOG:" + LogOfSize(kMaxLogBytes - 11 - 5);
+    std::string split = "END-OF-xyz-LOG:" + LogOfSize(kMaxLogBytes - 15 - 5);
+    const struct {
+        const char* name;
+        const std::string* text;
+        std::size_t start, end, expected;
+    } cases[] = {
+        {"small log", nullptr, 0, 0, room},
+        {"near full", &nearFull, 0, 0, 3},
+        {"near full less a selection", &nearFull, 10, 20, 13},
+        {"full, marker present", &withMarker, 0, 0, 5},
+        {"marker selected away", &withMarker, 0, 3, 0},
+        {"marker made by the removal", &split, 7, 11, 9},
+        {"range past the end is clipped", &nearFull, room, room + 10, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view text = c.text ? std::string_view(*c.text) : std::string_view("abc");
+        const std::size_t expected = c.text ? c.expected : room - 3;
+        EXPECT_EQ(CVorliskView::TypingRoom(text, c.start, c.end), expected);
+    }
 }
 
 TEST_F(ViewTest, SelectionAndUndoStateFollowTheEdits)

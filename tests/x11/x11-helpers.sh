@@ -38,6 +38,21 @@ wait_for_file_text() {
     return 1
 }
 
+# close_main_window: closes the main window as its close box does and waits
+# for the program to end. Fails (status 1) when a message box asks something.
+close_main_window() {
+    for _ in 1 2 3; do
+        activate "$MAIN"
+        xdotool key alt+F4
+        for _ in $(seq 50); do
+            kill -0 "$APP" 2>/dev/null || return 0
+            xdotool search --onlyvisible --name '^Vorlisk$' >/dev/null 2>&1 && return 1
+            sleep 0.1
+        done
+    done
+    fail "the program did not end"
+}
+
 stop_program() {
     kill "$APP" 2>/dev/null || true
     wait "$APP" 2>/dev/null || true
