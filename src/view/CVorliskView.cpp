@@ -72,11 +72,11 @@ void CVorliskView::ConfigureEditor()
     // Enter adds CR LF; line ends already in the text are never converted.
     Send(SCI_SETEOLMODE, SC_EOL_CRLF);
     Send(SCI_SETPASTECONVERTENDINGS, 1);
-    // Lines wrap at the window edge; there is no sideways scrolling.
-    Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    // Lines wrap at the window edge; there is no sideways scrolling. The
+    // vertical scroll bar is always there, however short the log.
     Send(SCI_SETHSCROLLBAR, 0);
     Send(SCI_SETVSCROLLBAR, 1);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetWrapping(true);
     // A plain edit control: no margins, numbers, folding, styling or popup menu.
     for (int margin = 0; margin < 5; ++margin)
         Send(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0);
@@ -142,6 +142,14 @@ void CVorliskView::ConfigureKeys()
         Send(SCI_ASSIGNCMDKEY, b.key, static_cast<long>(b.command));
         m_mappedKeys.insert(b.key);
     }
+}
+
+void CVorliskView::SetWrapping(bool wrap)
+{
+    Send(SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    // Changing the wrap mode makes the editor set its scroll bars back to
+    // "as needed".
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void CVorliskView::ApplyFont()
@@ -214,10 +222,10 @@ void CVorliskView::ReplaceAll(std::string_view text)
         // inserting a large text into a wrapped view makes the editor track
         // every new line's wrapped height one by one; switching wrap back on
         // afterwards wraps lazily, only what is shown.
-        Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        SetWrapping(false);
         Send(SCI_CLEARALL);
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-        Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        SetWrapping(true);
         ShowStart();
     }
     // Undo steps recorded before a change the program made behind them would

@@ -71,6 +71,7 @@ private:
     void ConfigureEditor();
     void ConfigureKeys();
     void ApplyFont();
+    void SetWrapping(bool wrap);
     void ShowStart();
     void InstallLeanAccessibility();
     void LimitInsertion(int length);

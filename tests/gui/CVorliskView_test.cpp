@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -291,6 +292,23 @@ TEST_F(ViewTest, SelectionAndUndoStateFollowTheEdits)
     EXPECT_TRUE(view.CanUndo());
     view.Paste();
     EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(ViewTest, TheVerticalScrollBarIsAlwaysShown)
+{
+    const auto shown = [this] {
+        QApplication::processEvents();
+        return view.verticalScrollBar()->isVisible() && !view.horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(shown()) << "as created";
+    view.ReplaceAll("START-OF-LOG: 3.0\r\n");
+    EXPECT_TRUE(shown()) << "a short new text";
+    view.ReplaceAll(LogOfSize(100000));
+    EXPECT_TRUE(shown()) << "a long text";
+    view.ReplaceAll("");
+    EXPECT_TRUE(shown()) << "empty";
+    view.OnInitialUpdate();
+    EXPECT_TRUE(shown()) << "after the initial update";
 }
 
 TEST_F(ViewTest, TheFixedPitchSystemFontIsSetAgainOnEveryInitialUpdate)
