@@ -60,10 +60,17 @@ TEST_F(AppTest, AFileThatCannotBeOpenedAtStartEndsTheProgramAfterItsMessage)
 TEST_F(AppTest, SwitchesFollowTheirCaseRules)
 {
     WriteFile(Path("a.log"), "A\r\n");
-    // "P" is not the print switch: the file simply opens.
-    ASSERT_TRUE(Start({"-P", Path("a.log")}));
-    EXPECT_EQ(Text(), "A\r\n");
-    EXPECT_TRUE(messages.empty());
+    // "P" is not the print switch, and "/P" no file name: the file simply opens.
+    for (const char* capitalP : {"-P", "/P"}) {
+        SCOPED_TRACE(capitalP);
+        CVorliskApp program;
+        messages.clear();
+        program.SetFileDialogs(&dialogs);
+        ASSERT_TRUE(program.InitInstance({capitalP, Path("a.log")}));
+        EXPECT_EQ(std::string(program.View()->Text()), "A\r\n");
+        EXPECT_EQ(program.Document()->GetTitle(), "a.log");
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 TEST_F(AppTest, UnregisterRemovesTheSettingsAndWritesNothingBack)
