@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -709,6 +711,40 @@ TEST_F(LogPrinterTest, PreviewPagesAndZoomStopAtTheirEnds)
         EXPECT_FALSE(dlg.isVisible());
     });
     EXPECT_FALSE(VisibleTopLevel("printPreview"));
+}
+
+// At the fitting zoom, one page or two side by side are shown whole, with no
+// scroll bar, whatever the window's shape; zoomed in, scroll bars reach the rest.
+TEST_F(LogPrinterTest, PreviewFitsWholePagesWithoutScrollBars)
+{
+    int previewPages = 2;
+    ToPdf(m_printer->Printer(), Path("unused.pdf"));
+    WithPreview(*m_printer, Source(ContestLog(190), "contest.log"), previewPages, [&](CPrintPreviewDlg& dlg) {
+        auto* scroll = dlg.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const QSize sizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1000, 400}, {500, 900},
+                               {1280, 800}, {777, 555}, {901, 613}};
+        for (const int pages : {2, 1}) {
+            if (dlg.PagesShown() != pages)
+                Button(&dlg, pages == 2 ? "&Two Page" : "&One Page")->click();
+            for (const QSize& size : sizes) {
+                SCOPED_TRACE(std::to_string(pages) + " pages in " + std::to_string(size.width()) + "x" +
+                             std::to_string(size.height()));
+                dlg.resize(size);
+                QApplication::processEvents();
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+                EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+                EXPECT_EQ(scroll->widget()->size(), scroll->viewport()->size());
+            }
+        }
+        Button(&dlg, "Zoom &In")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible());
+        Button(&dlg, "Zoom &Out")->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    });
 }
 
 // "&Print..." closes the preview and runs Print with its dialog; the preview
