@@ -68,6 +68,9 @@ constexpr std::array kControls{
 
 constexpr int kDialogWidth = 155;
 constexpr int kDialogHeight = 106;
+// The grid's right edge: the fields of the right-hand column end here, four
+// units in from the dialog's edge.
+constexpr int kGridRight = 151;
 constexpr int kClosedListHeight = 12;
 
 // The frequency list's first item carries a trailing blank as it always
@@ -242,7 +245,7 @@ void CQsoDlg::PlaceControls()
 {
     const DialogUnits units(font());
     const QFontMetrics metrics(font());
-    const int dialogWidth = units.ToPixelsX(kDialogWidth);
+    const int gridRight = units.ToPixelsX(kGridRight);
     for (std::size_t i = 0; i < kControls.size() && i < m_controls.size(); ++i) {
         const ControlTemplate& t = kControls[i];
         const int height = t.kind == Kind::DropList ? kClosedListHeight : t.height;
@@ -250,18 +253,19 @@ void CQsoDlg::PlaceControls()
         if (t.kind == Kind::Label) {
             // In a fixed-pitch font "Serial nr", "Freq:" and "Sent:" are wider
             // than their places; each has free room to its right, so the label
-            // grows to show its whole text. One that would pass the dialog's
-            // edge moves left just enough to stay inside.
+            // grows to show its whole text. One that would pass the grid's
+            // right edge moves left just enough to end there, so that it keeps
+            // the same margin to the dialog's edge as the fields below it.
             const int needed = metrics.horizontalAdvance(QString::fromLatin1(t.text));
             if (needed > rect.width()) {
                 rect.setWidth(needed);
-                if (rect.left() + rect.width() > dialogWidth)
-                    rect.moveLeft(std::max(0, dialogWidth - rect.width()));
+                if (rect.left() + rect.width() > gridRight)
+                    rect.moveLeft(std::max(0, gridRight - rect.width()));
             }
         }
         m_controls[i]->setGeometry(rect);
     }
-    setFixedSize(dialogWidth, units.ToPixelsY(kDialogHeight));
+    setFixedSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight));
 }
 
 QWidget* CQsoDlg::Control(int number) const

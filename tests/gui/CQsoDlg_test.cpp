@@ -708,14 +708,26 @@ TEST(CQsoDlg, FullLogReportsAndKeepsTheContact)
     EXPECT_TRUE(messages[0].contains("1,048,575")) << messages[0].toStdString();
 }
 
-// At the normal and a large font nothing overlaps, everything stays inside
-// the dialog, and every text has room. With VORLISK_SCREENSHOT_DIR set, the
-// open dialogs are saved there as pictures.
+QFont DialogFontAt(int pointSize)
+{
+    QFont font = CQsoDlg::DefaultDialogFont();
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// At the normal font, at twice its size (192 dpi) and at large fonts nothing
+// overlaps, everything keeps the grid's margin to the dialog's edges (3 units
+// left, top and bottom, 4 right, where the fields end), and every text has
+// room. With VORLISK_SCREENSHOT_DIR set, the open dialogs are saved there as
+// pictures.
 TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
 {
     const std::pair<QFont, const char*> fonts[] = {
         {CQsoDlg::DefaultDialogFont(), "qso-dialog.png"},
         {LargeFont(), "qso-dialog-large-font.png"},
+        {DialogFontAt(16), nullptr},
+        {DialogFontAt(11), nullptr},
+        {DialogFontAt(20), nullptr},
     };
     const char* shotDir = std::getenv("VORLISK_SCREENSHOT_DIR");
     for (const auto& [font, file] : fonts) {
@@ -730,10 +742,16 @@ TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
             Press(Qt::Key_Tab);
             Type("17");
             const QFontMetrics metrics(d.font());
+            const DialogUnits units(d.font());
+            const QRect inside(QPoint(units.ToPixelsX(3), units.ToPixelsY(3)),
+                               QPoint(units.ToPixelsX(151) - 1, units.ToPixelsY(103) - 1));
             const QList<QWidget*> controls = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             EXPECT_EQ(controls.size(), 23);
             for (QWidget* a : controls) {
-                EXPECT_TRUE(d.rect().contains(a->geometry())) << a->objectName().toStdString();
+                const QString what = a->objectName() + " " + a->property("text").toString();
+                EXPECT_TRUE(inside.contains(a->geometry()))
+                    << what.toStdString() << " at " << a->geometry().left() << ".." << a->geometry().right()
+                    << " in " << inside.left() << ".." << inside.right();
                 for (QWidget* b : controls) {
                     if (a != b) {
                         EXPECT_FALSE(a->geometry().intersects(b->geometry()))
@@ -757,7 +775,7 @@ TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
                 QComboBox* list = List(d, number);
                 EXPECT_GE(list->width(), list->minimumSizeHint().width()) << number;
             }
-            if (shotDir) {
+            if (shotDir && file) {
                 EXPECT_TRUE(d.grab().save(QDir(QString::fromLocal8Bit(shotDir)).filePath(file)));
             }
             Press(Qt::Key_Escape);
