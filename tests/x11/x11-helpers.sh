@@ -24,9 +24,16 @@ activate() {
     fail "window $1 did not get the focus"
 }
 
-# wait_for_window TITLE: prints the id of the visible window of that exact title.
+# wait_for_window TITLE: prints the id of the visible window of that exact
+# title; fails when none comes within 20 s.
 wait_for_window() {
-    xdotool search --sync --onlyvisible --name "^$1\$" | head -1
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    fail "no window \"$1\""
 }
 
 # wait_for_file_text FILE TEXT: waits up to 20 s for FILE to hold TEXT.
