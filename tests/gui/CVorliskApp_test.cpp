@@ -186,8 +186,10 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
 
     int passes = 0;
     std::function<void()> operate = [&] {
+        // Keys go to the focus widget once the dialog's window is active;
+        // until then the focus is still in the main window.
         auto* dialog = qobject_cast<CQsoDlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || QApplication::activeWindow() != dialog) {
             QTimer::singleShot(10, operate);
             return;
         }
