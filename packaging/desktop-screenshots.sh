@@ -101,7 +101,7 @@ shot() { # shot NAME SCREEN KEYS ENV... -- PROGRAM ARGS...
     echo "$outdir/$name"
 }
 
-shot desktop-dark.png 1280x800 F9 XDG_CONFIG_HOME="$work/dark" -- "$program" -style Fusion
+shot desktop-dark.png 1280x800 F9 XDG_CONFIG_HOME="$work/dark" QT_STYLE_OVERRIDE=Fusion -- "$program"
 shot desktop-dark-2x.png 2560x1600 "alt+h Return" XDG_CONFIG_HOME="$work/dark" QT_SCALE_FACTOR=2 \
-    -- "$program" -style Fusion
+    QT_STYLE_OVERRIDE=Fusion -- "$program"
 shot desktop-large-font.png 1920x1200 F9 XDG_CONFIG_HOME="$work/large-font" -- "$program"

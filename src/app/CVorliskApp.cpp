@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
 
@@ -161,6 +162,19 @@ void CVorliskApp::ConnectCommands()
     });
     connect(m_frame, &CMainFrame::RecentFileChosen, this, &CVorliskApp::OnFileRecent);
     connect(m_frame, &CMainFrame::CloseRequested, this, &CVorliskApp::OnCloseRequested);
+
+    // The end of the desktop session asks as Exit does, and may be cancelled.
+    // The toolkit's own restart command names a session to restore, which
+    // this program has not; it is replaced whether or not the session ends.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        manager.setRestartCommand(RestartCommand());
+        if (CommitData([&manager] { return manager.allowsInteraction(); }))
+            manager.release();
+        else
+            manager.cancel(); // the interaction ends with the cancel
+    });
+    connect(qApp, &QGuiApplication::saveStateRequest, this,
+            [this](QSessionManager& manager) { manager.setRestartCommand(RestartCommand()); });
 }
 
 void CVorliskApp::UpdateEditCommands()
@@ -289,6 +303,50 @@ void CVorliskApp::OnAppExit() { m_frame->close(); }
 
 void CVorliskApp::OnCloseRequested(QCloseEvent* event)
 {
+    // As the session ends, its save prompt has been answered already.
+    if (m_closingForSession)
+        return;
     if (!m_doc->SaveModified())
         event->ignore();
+}
+
+bool CVorliskApp::CommitData(const std::function<bool()>& mayAsk)
+{
+    m_sessionAnswered = false;
+    if (m_doc->IsModified()) {
+        // Without leave to ask, nothing is decided: the log stays modified
+        // and closing the window asks as usual.
+        if (!mayAsk())
+            return true;
+        if (!m_doc->SaveModified())
+            return false;
+    }
+    // The session ends next by asking the program to quit, which closes the
+    // window; that close must not ask again. Should the session go on after
+    // all (another program cancelled it), Exit and the close box ask as ever.
+    m_sessionAnswered = true;
+    qApp->installEventFilter(this);
+    return true;
+}
+
+bool CVorliskApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && m_sessionAnswered) {
+        m_closingForSession = true;
+        // Still running after the quit was handled: the window stayed open.
+        QTimer::singleShot(0, this, [this] { m_closingForSession = false; });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QStringList CVorliskApp::RestartCommand() const
+{
+    QStringList command{QCoreApplication::applicationFilePath()};
+    // The log's file, when the session can carry its name unchanged.
+    const std::string& path = m_doc->GetPathName();
+    const QString text = PathText(path);
+    const QByteArray back = text.toUtf8();
+    if (!path.empty() && std::string_view(back.constData(), static_cast<std::size_t>(back.size())) == path)
+        command << QStringLiteral("--") << text;
+    return command;
 }

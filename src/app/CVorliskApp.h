@@ -7,6 +7,8 @@
 #include "app/RecentFileList.h"
 
 #include <QObject>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ class LogPrinter;
 class SendMail;
 class SingleDocTemplate;
 class QCloseEvent;
+class QSessionManager;
 struct PrintSource;
 
 class CVorliskApp : public QObject {
@@ -51,6 +54,15 @@ public:
     // Replace the file dialogs (tests).
     void SetFileDialogs(FileDialogs* dialogs);
 
+    // The desktop session ends (logging out, shutting down): a modified log
+    // gets the save prompt, when `mayAsk` says the session allows questions.
+    // False cancels the end of the session (Cancel, or a save that did not
+    // happen). Once it has answered, closing the window as the session ends
+    // does not ask again.
+    bool CommitData(const std::function<bool()>& mayAsk);
+    // How the session starts the program again: with the log's file, if it has one.
+    QStringList RestartCommand() const;
+
     // The application's commands.
     void OnFileNew();
     void OnFileOpen();
@@ -73,6 +85,7 @@ private:
     bool OpenAtStartup(const std::string& path);
     bool OpenFile(const std::string& path);
     void OnCloseRequested(QCloseEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     PrintSource CurrentPrintSource() const;
 
     CMainFrame* m_frame = nullptr; // owns the view
@@ -85,5 +98,7 @@ private:
     RecentFileList m_recentFiles;
     int m_previewPages = 0;
     bool m_unregistered = false;
+    bool m_sessionAnswered = false;    // the save prompt of a session's end was answered
+    bool m_closingForSession = false;  // the session's end closes the window now
     int m_startupExitCode = 1;
 };

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ShellCommand = CommandLineInfo::ShellCommand;
@@ -61,7 +63,14 @@ void ApplyPlain(const std::string& arg, CommandLineInfo& info)
 
 } // namespace
 
-CommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
+bool ExistsOnDisk(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& args,
+                                 const std::function<bool(const std::string&)>& exists)
 {
     CommandLineInfo info;
     bool switchesEnded = false;
@@ -70,17 +79,55 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
             switchesEnded = true;
             continue;
         }
+        if (!switchesEnded && (arg == "--help" || arg == "--version")) {
+            if (info.m_nInfoRequest == CommandLineInfo::InfoRequest::None)
+                info.m_nInfoRequest = arg == "--help" ? CommandLineInfo::InfoRequest::Help
+                                                      : CommandLineInfo::InfoRequest::Version;
+            continue;
+        }
         if (!switchesEnded && !arg.empty() && arg.front() == '-') {
             ApplySwitch(std::string_view(arg).substr(1), info); // unknown words are ignored
             continue;
         }
-        // "/p" is the print switch, "/home/op/x.log" a path. No switch word
-        // holds a "/", so a known word cannot be mistaken for a deeper path.
-        if (!switchesEnded && !arg.empty() && arg.front() == '/' && ApplySwitch(std::string_view(arg).substr(1), info))
+        // "/p" and "/P" are switches, "/home/op/x.log" is a path, and so is
+        // a file right in "/" that exists.
+        if (!switchesEnded && arg.size() > 1 && arg.front() == '/' &&
+            arg.find('/', 1) == std::string::npos && !exists(arg)) {
+            ApplySwitch(std::string_view(arg).substr(1), info); // unknown words are ignored
             continue;
+        }
         ApplyPlain(arg, info);
     }
     if (!info.m_strFileName.empty() && info.m_nShellCommand == ShellCommand::FileNew)
         info.m_nShellCommand = ShellCommand::FileOpen;
     return info;
+}
+
+std::string UsageText()
+{
+    return "Usage: vorlisk [SWITCH]... [LOG]\n"
+           "Write an amateur-radio contest log in the Cabrillo format.\n"
+           "\n"
+           "  LOG                  open this log; without one, a new log starts from\n"
+           "                       the file cabrhdr.txt in the working folder\n"
+           "  -p LOG               print the log on the default printer and quit\n"
+           "  -pt LOG PRINTER [DRIVER [PORT]]\n"
+           "                       print the log on the named printer and quit\n"
+           "  -Unregister, -Unregserver\n"
+           "                       delete the program's settings and quit\n"
+           "  -Embedding, -Automation\n"
+           "                       accepted; no effect\n"
+           "  -dde                 quit at once, without a window\n"
+           "  --                   end of the switches: every later argument is a name\n"
+           "  --help               show this help and quit\n"
+           "  --version            show the version and quit\n"
+           "\n"
+           "p, pt and dde are written exactly so, the other switch words in any case;\n"
+           "other switches are ignored. A switch may also start with \"/\" (as in /p)\n"
+           "when no further \"/\" follows and no file of that name exists.\n";
+}
+
+std::string VersionText(std::string_view version)
+{
+    return "Vorlisk " + std::string(version) + "\n";
 }

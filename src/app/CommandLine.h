@@ -1,11 +1,15 @@
 #pragma once
 // What the program was asked to do on its command line.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CommandLineInfo {
     enum class ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, AppUnregister, FileDDE };
+    // "--help" or "--version": print it and end, before anything else.
+    enum class InfoRequest { None, Help, Version };
 
     ShellCommand m_nShellCommand = ShellCommand::FileNew;
     std::string m_strFileName;    // the log to open or print; empty for a new log
@@ -14,7 +18,11 @@ struct CommandLineInfo {
     std::string m_strPortName;
     bool m_bRunEmbedded = false;  // "Embedding" was given
     bool m_bRunAutomated = false; // "Automation" was given
+    InfoRequest m_nInfoRequest = InfoRequest::None; // the first of "--help", "--version"
 };
+
+// True when something exists in the file system under that name.
+bool ExistsOnDisk(const std::string& path);
 
 // Parses the arguments (without the program name).
 //
@@ -26,13 +34,20 @@ struct CommandLineInfo {
 //   dde         (accepted; see ShellCommand::FileDDE)
 //   Embedding, Automation     accepted, no visible effect
 // "pt", "p" and "dde" must be written exactly so; the others in any case.
-// Unknown "-" switches are ignored. Because absolute paths start with "/",
-// an argument starting with "/" counts as a switch only when the rest is one
-// of the words above; otherwise it is a path. "--" ends the switches: every
-// later argument is plain, even one that starts with "-".
+// Any other switch is ignored. Because absolute paths start with "/", an
+// argument starting with "/" is a switch only when one word follows that
+// holds no further "/" and the argument is not an existing file (`exists`
+// says which are); otherwise it is a path. "--" ends the switches: every
+// later argument is plain, even one that starts with "-". Before it,
+// "--help" and "--version" ask for the usage or the version.
 //
 // The first plain argument is the file name. Later plain arguments count
 // only after "pt" (printer, then driver, then port) and are otherwise
 // ignored, as are empty arguments. A file name without a print or other
 // command means: open it.
-CommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& args,
+                                 const std::function<bool(const std::string&)>& exists = ExistsOnDisk);
+
+// What "--help" and "--version" print, each ending in a line end.
+std::string UsageText();
+std::string VersionText(std::string_view version);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QValidator>
 #include <algorithm>
 #include <array>
@@ -67,6 +68,9 @@ constexpr std::array kControls{
 
 constexpr int kDialogWidth = 155;
 constexpr int kDialogHeight = 106;
+// The grid's right edge: the fields of the right-hand column end here, four
+// units in from the dialog's edge.
+constexpr int kGridRight = 151;
 constexpr int kClosedListHeight = 12;
 
 // The frequency list's first item carries a trailing blank as it always
@@ -148,6 +152,9 @@ CQsoDlg::CQsoDlg(QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(false);
     CreateControls();
     SetDialogFont(DefaultDialogFont());
+    // The access keys of + and - are watched on the dialog too, for the
+    // moments when no control has the focus.
+    installEventFilter(this);
 }
 
 QFont CQsoDlg::DefaultDialogFont()
@@ -238,7 +245,7 @@ void CQsoDlg::PlaceControls()
 {
     const DialogUnits units(font());
     const QFontMetrics metrics(font());
-    const int dialogWidth = units.ToPixelsX(kDialogWidth);
+    const int gridRight = units.ToPixelsX(kGridRight);
     for (std::size_t i = 0; i < kControls.size() && i < m_controls.size(); ++i) {
         const ControlTemplate& t = kControls[i];
         const int height = t.kind == Kind::DropList ? kClosedListHeight : t.height;
@@ -246,18 +253,19 @@ void CQsoDlg::PlaceControls()
         if (t.kind == Kind::Label) {
             // In a fixed-pitch font "Serial nr", "Freq:" and "Sent:" are wider
             // than their places; each has free room to its right, so the label
-            // grows to show its whole text. One that would pass the dialog's
-            // edge moves left just enough to stay inside.
+            // grows to show its whole text. One that would pass the grid's
+            // right edge moves left just enough to end there, so that it keeps
+            // the same margin to the dialog's edge as the fields below it.
             const int needed = metrics.horizontalAdvance(QString::fromLatin1(t.text));
             if (needed > rect.width()) {
                 rect.setWidth(needed);
-                if (rect.left() + rect.width() > dialogWidth)
-                    rect.moveLeft(std::max(0, dialogWidth - rect.width()));
+                if (rect.left() + rect.width() > gridRight)
+                    rect.moveLeft(std::max(0, gridRight - rect.width()));
             }
         }
         m_controls[i]->setGeometry(rect);
     }
-    setFixedSize(dialogWidth, units.ToPixelsY(kDialogHeight));
+    setFixedSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight));
 }
 
 QWidget* CQsoDlg::Control(int number) const
@@ -353,25 +361,78 @@ void CQsoDlg::done(int result)
         emit rejected();
 }
 
+namespace {
+// Alt with "+" or "-" (main keys or keypad, with or without the Shift that
+// "+" needs on many layouts): the access key of the "&+" or "&-" button.
+// Returns the step direction, or 0 for any other key.
+int StepKeyDirection(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers chord =
+        key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (chord != Qt::AltModifier)
+        return 0;
+    if (key.key() == Qt::Key_Plus)
+        return +1;
+    if (key.key() == Qt::Key_Minus)
+        return -1;
+    return 0;
+}
+} // namespace
+
 bool CQsoDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // The access keys of "&+" and "&-" are matched exactly by the shortcut
-    // system. Where "+" needs Shift (or "-" does, on some layouts) and the
-    // platform does not drop the Shift when matching, the key would reach
-    // the focused field instead, and an edit field would even type the sign;
-    // Alt with either sign presses its button all the same.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers chord =
-            key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-        if (chord == Qt::AltModifier && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus)) {
-            auto* button = qobject_cast<QPushButton*>(Control(key->key() == Qt::Key_Plus ? IDC_PLUS : IDC_MINUS));
-            if (button && button->isEnabled())
-                button->animateClick();
+    // The access keys of "&+" and "&-" step the time at once, on every press
+    // however fast they come, and leave the focus where it was so that the
+    // operator types on in the same field. The toolkit's own handling of an
+    // access key would move the focus to the button and click it with a
+    // delay, dropping any press that comes while that click is pending.
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Claimed here, the key comes as a key press below instead of going
+        // to the buttons' shortcuts.
+        if (StepKeyDirection(*static_cast<QKeyEvent*>(event)) != 0) {
+            event->accept();
             return true;
         }
+        break;
+    case QEvent::KeyPress:
+        if (const int direction = StepKeyDirection(*static_cast<QKeyEvent*>(event))) {
+            PressStepButton(direction);
+            return true;
+        }
+        break;
+    case QEvent::Shortcut:
+        // Should the shortcut reach a button all the same, it steps at once too.
+        if (watched == Control(IDC_PLUS) || watched == Control(IDC_MINUS)) {
+            PressStepButton(watched == Control(IDC_PLUS) ? +1 : -1);
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CQsoDlg::PressStepButton(int direction)
+{
+    auto* button = qobject_cast<QPushButton*>(Control(direction > 0 ? IDC_PLUS : IDC_MINUS));
+    if (!button || !button->isEnabled())
+        return;
+    OnStepTime(direction);
+    // The button shows itself pressed for a moment; the step does not wait
+    // for that, and a further press only makes the moment longer.
+    button->setDown(true);
+    if (!m_releaseTimer) {
+        m_releaseTimer = new QTimer(this);
+        m_releaseTimer->setSingleShot(true);
+        connect(m_releaseTimer, &QTimer::timeout, this, [this] {
+            for (int number : {IDC_PLUS, IDC_MINUS})
+                if (auto* b = qobject_cast<QPushButton*>(Control(number)))
+                    b->setDown(false);
+        });
+    }
+    m_releaseTimer->start(kPressedLookMs);
 }
 
 void CQsoDlg::OnOK()

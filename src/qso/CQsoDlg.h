@@ -34,6 +34,7 @@ enum QsoDialogId : int {
 };
 
 class QEventLoop;
+class QTimer;
 
 class CQsoDlg : public QDialog, public QsoRecord {
     Q_OBJECT
@@ -76,12 +77,16 @@ private:
     bool FillLists();
     void OnOK();
     void OnStepTime(int direction);
+    void PressStepButton(int direction);
+
+    static constexpr int kPressedLookMs = 100;
 
     std::vector<QWidget*> m_controls; // in creation (template) order
     QPushButton* m_addButton = nullptr;
     QLineEdit* m_firstField = nullptr;
     bool m_keepShown = false;
     QEventLoop* m_passLoop = nullptr; // while a kept-shown pass runs
+    QTimer* m_releaseTimer = nullptr; // ends the pressed look of + and -
 };
 
 // The entry dialog as the Add QSO command drives it. The log view runs:

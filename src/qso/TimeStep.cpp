@@ -160,12 +160,14 @@ void StepTime(QsoRecord& record, int direction)
             DigitValue(time[3]);
     m += step;
     int dayMove = 0;
-    // One correction per step, not a remainder, so an odd time such as 9999
-    // comes back into range over several steps.
-    if (m >= kMinutesPerDay) {
+    // Only a step in its own direction passes midnight: forward past the
+    // end of the day, back before its start. One correction per step, not a
+    // remainder, so an odd time such as 9999 comes back into range over
+    // several forward steps, while a step back from it stays on its day.
+    if (step > 0 && m >= kMinutesPerDay) {
         m -= kMinutesPerDay;
         dayMove = 1;
-    } else if (m < 0) {
+    } else if (step < 0 && m < 0) {
         m += kMinutesPerDay;
         dayMove = -1;
     }

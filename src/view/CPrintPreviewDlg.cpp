@@ -39,10 +39,18 @@ public:
         const qreal fit = std::max<qreal>(std::min(fitWidth, fitHeight), 0.005);
         m_scale = fit * (1 << zoomLevel);
 
-        const QSizeF pages(pagesShown * paper.width() * m_scale + (pagesShown - 1) * kGap,
-                           paper.height() * m_scale);
-        const QSize content(qCeil(pages.width()) + 2 * kBorder, qCeil(pages.height()) + 2 * kBorder);
-        setFixedSize(content.expandedTo(viewport));
+        // At the fitting zoom the pages are as large as the view allows, and
+        // the canvas is exactly the view: measured from the scaled pages, a
+        // rounding up by one pixel would bring scroll bars, which then take
+        // room and cut the pages. Zoomed in, the canvas holds the whole pages.
+        if (zoomLevel == 0) {
+            setFixedSize(viewport);
+        } else {
+            const QSizeF pages(pagesShown * paper.width() * m_scale + (pagesShown - 1) * kGap,
+                               paper.height() * m_scale);
+            const QSize content(qCeil(pages.width()) + 2 * kBorder, qCeil(pages.height()) + 2 * kBorder);
+            setFixedSize(content.expandedTo(viewport));
+        }
         update();
     }
 

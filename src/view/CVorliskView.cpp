@@ -14,12 +14,14 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 // A key of the editor's key map: key code and modifiers in one number.
@@ -78,11 +80,11 @@ void CVorliskView::ConfigureEditor()
     // which keeps the bytes of its own text and gives other programs' text
     // CR LF line ends.)
     Send(SCI_SETEOLMODE, SC_EOL_CRLF);
-    // Lines wrap at the window edge; there is no sideways scrolling.
-    Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    // Lines wrap at the window edge; there is no sideways scrolling. The
+    // vertical scroll bar is always there, however short the log.
     Send(SCI_SETHSCROLLBAR, 0);
     Send(SCI_SETVSCROLLBAR, 1);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetWrapping(true);
     // A plain edit control: no margins, numbers, folding, styling or popup menu.
     for (int margin = 0; margin < 5; ++margin)
         Send(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0);
@@ -148,6 +150,14 @@ void CVorliskView::ConfigureKeys()
         Send(SCI_ASSIGNCMDKEY, b.key, static_cast<long>(b.command));
         m_mappedKeys.insert(b.key);
     }
+}
+
+void CVorliskView::SetWrapping(bool wrap)
+{
+    Send(SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    // Changing the wrap mode makes the editor set its scroll bars back to
+    // "as needed".
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void CVorliskView::ApplyFont()
@@ -220,10 +230,10 @@ void CVorliskView::ReplaceAll(std::string_view text)
         // inserting a large text into a wrapped view makes the editor track
         // every new line's wrapped height one by one; switching wrap back on
         // afterwards wraps lazily, only what is shown.
-        Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        SetWrapping(false);
         Send(SCI_CLEARALL);
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-        Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        SetWrapping(true);
         ShowStart();
     }
     // Undo steps recorded before a change the program made behind them would
@@ -249,13 +259,25 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     emit EditStateChanged();
 }
 
-std::size_t CVorliskView::TypingLimit(std::string_view text)
+std::size_t CVorliskView::TypingRoom(std::string_view text, std::size_t removeStart, std::size_t removeEnd)
 {
+    removeEnd = std::min(removeEnd, text.size());
+    removeStart = std::min(removeStart, removeEnd);
+    const std::string_view head = text.substr(0, removeStart);
+    const std::string_view tail = text.substr(removeEnd);
+    const std::size_t size = head.size() + tail.size();
+    std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
     // Far from the limit the marker search is not needed at all.
-    if (text.size() + kEndOfLogLine.size() < kMaxLogBytes)
-        return kMaxLogBytes - kEndOfLogLine.size();
-    return text.find(kEndOfLogMarker) == std::string_view::npos ? kMaxLogBytes - kEndOfLogLine.size()
-                                                               : kMaxLogBytes;
+    if (size + kEndOfLogLine.size() >= kMaxLogBytes) {
+        const std::size_t overlap = kEndOfLogMarker.size() - 1;
+        std::string join(head.substr(head.size() - std::min(head.size(), overlap)));
+        join.append(tail.substr(0, overlap));
+        if (head.find(kEndOfLogMarker) != std::string_view::npos ||
+            tail.find(kEndOfLogMarker) != std::string_view::npos ||
+            join.find(kEndOfLogMarker) != std::string::npos)
+            limit = kMaxLogBytes;
+    }
+    return size < limit ? limit - size : 0;
 }
 
 void CVorliskView::InstallLeanAccessibility()
@@ -273,38 +295,35 @@ void CVorliskView::SetSavePoint() { Send(SCI_SETSAVEPOINT); }
 
 void CVorliskView::LimitInsertion(int length)
 {
-    const std::string_view current = Text();
-    const std::size_t limit = TypingLimit(current);
-    const std::size_t room = current.size() < limit ? limit - current.size() : 0;
-    if (length < 0 || static_cast<std::size_t>(length) <= room)
+    if (length < 0 || static_cast<std::size_t>(length) <= TypingRoom(Text()))
         return;
     // An insertion that does not fit is refused whole, with a beep and a
     // message: the operator sees that nothing went in, and no paste is ever
     // cut off somewhere in its middle.
     SendScintilla(SCI_CHANGEINSERTION, static_cast<uintptr_t>(0), "");
-    RefuseTooLarge();
+    ReportLimit();
 }
 
-void CVorliskView::RefuseTooLarge()
+void CVorliskView::ReportLimit()
 {
     QApplication::beep();
     emit TextLimitReached();
 }
 
-bool CVorliskView::ReplacementFits(std::string_view text, std::size_t from, std::size_t to, std::size_t length)
+bool CVorliskView::RefuseTyping(std::size_t bytes)
 {
-    const std::size_t kept = text.size() - (to - from);
-    std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
-    // Only near the limit does it matter whether the marker stays in the
-    // text around the replaced part.
-    if (kept + kEndOfLogLine.size() >= kMaxLogBytes) {
-        std::string rest;
-        rest.reserve(kept);
-        rest.append(text.substr(0, from));
-        rest.append(text.substr(to));
-        limit = TypingLimit(rest);
-    }
-    return kept <= limit && length <= limit - kept;
+    // Typing is checked before it reaches the editor: refused there, an
+    // insertion would still leave an empty undo step, mark the log modified
+    // and remove the selection it was to replace. A rectangular selection is
+    // left to the editor's own check.
+    if (bytes == 0 || Send(SCI_SELECTIONISRECTANGLE) != 0)
+        return false;
+    const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
+    if (bytes <= TypingRoom(Text(), start, end))
+        return false;
+    ReportLimit();
+    return true;
 }
 
 void CVorliskView::keyPressEvent(QKeyEvent* e)
@@ -318,7 +337,8 @@ void CVorliskView::keyPressEvent(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
         // Tab types a tab character, replacing any selection.
-        SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), "\t");
+        if (!RefuseTyping(1))
+            SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), "\t");
         e->accept();
         return;
     }
@@ -338,7 +358,32 @@ void CVorliskView::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    // What the key will insert: Enter a line end, a key of the key map
+    // nothing else, any other key its printable text.
+    std::size_t bytes = 0;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(mods & ~Qt::ShiftModifier))
+        bytes = 2; // CR LF
+    else if (!IsMappedKey(e->key(), (mods & Qt::ShiftModifier) ? SCMOD_SHIFT : 0) && !e->text().isEmpty() &&
+             e->text().front().isPrint())
+        bytes = static_cast<std::size_t>(e->text().toUtf8().size());
+    if (RefuseTyping(bytes)) {
+        e->accept();
+        return;
+    }
     QsciScintillaBase::keyPressEvent(e);
+}
+
+void CVorliskView::inputMethodEvent(QInputMethodEvent* e)
+{
+    // A finished composition (dead keys, compose sequences, input methods)
+    // is typing too. While a composition is still shown, the editor's own
+    // check guards the text.
+    if (e->preeditString().isEmpty() && e->replacementLength() == 0 &&
+        RefuseTyping(static_cast<std::size_t>(e->commitString().toUtf8().size()))) {
+        e->accept();
+        return;
+    }
+    QsciScintillaBase::inputMethodEvent(e);
 }
 
 void CVorliskView::OnAddQso()
@@ -392,8 +437,8 @@ bool CVorliskView::ReplaceSelection(std::string_view bytes)
 {
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (!ReplacementFits(Text(), start, end, bytes.size())) {
-        RefuseTooLarge();
+    if (bytes.size() > TypingRoom(Text(), start, end)) {
+        ReportLimit();
         return false;
     }
     // Replacing the target takes a length, so NUL bytes go in too.
@@ -519,8 +564,8 @@ bool CVorliskView::DropBytes(long position, std::string_view bytes, bool fromThi
     }
     const bool takeAway = fromThisView && moving;
     const std::string_view text = Text();
-    if (takeAway ? !ReplacementFits(text, start, end, bytes.size()) : !ReplacementFits(text, at, at, bytes.size())) {
-        RefuseTooLarge();
+    if (bytes.size() > (takeAway ? TypingRoom(text, start, end) : TypingRoom(text))) {
+        ReportLimit();
         return false;
     }
     // Taking the text away and putting it in is one undo step.

@@ -47,13 +47,12 @@ public:
     // contacts one after another until the entry dialog is closed.
     void OnAddQso();
 
-    // Typed text stops here. Room is kept for the end-of-log line, so that
-    // whatever is typed can always be saved and opened again.
-    static std::size_t TypingLimit(std::string_view text);
-    // Whether `length` bytes put in place of text[from, to) stay within the
-    // limit that holds while they go in (TypingLimit of the text without
-    // the replaced part).
-    static bool ReplacementFits(std::string_view text, std::size_t from, std::size_t to, std::size_t length);
+    // How many bytes can still be typed into `text` once its bytes
+    // [removeStart, removeEnd) are gone (a selection that typing replaces).
+    // Room is kept for the end-of-log line when the text lacks its marker,
+    // so that whatever is typed can always be saved and opened again.
+    static std::size_t TypingRoom(std::string_view text, std::size_t removeStart = 0,
+                                  std::size_t removeEnd = 0);
 
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
@@ -68,6 +67,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
     // Copy, Cut, the primary selection and dragging out hand over the
     // selection's exact bytes (LogClipboardData); Paste, a middle click and a
@@ -93,6 +93,7 @@ private:
     void ConfigureEditor();
     void ConfigureKeys();
     void ApplyFont();
+    void SetWrapping(bool wrap);
     void ShowStart();
     void InstallLeanAccessibility();
     void LimitInsertion(int length);
@@ -102,8 +103,9 @@ private:
     // beep and TextLimitReached) when the result would not fit.
     bool ReplaceSelection(std::string_view bytes);
     void InsertFrom(const QMimeData* data);
-    void RefuseTooLarge();
     void HideDropCaret();
+    bool RefuseTyping(std::size_t bytes);
+    void ReportLimit();
     bool IsMappedKey(int qtKey, int scintillaModifiers);
 
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const

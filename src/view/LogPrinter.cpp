@@ -2,6 +2,7 @@
 
 #include "framework/MessageBox.h"
 #include "view/CPrintPreviewDlg.h"
+#include "view/CPrintSetupDlg.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -278,9 +279,7 @@ bool LogPrinter::RunPrintDialog(QPrinter& printer, QWidget* parent)
 
 bool LogPrinter::RunSetupDialog(QPrinter& printer, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    CPrintSetupDlg dialog(printer, SystemPrinters(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     args.push_back(current);
 
-    const CommandLineInfo info = ParseCommandLine(args);
+    // Whether names exist on disk is decided by the input, not the machine.
+    const bool everythingExists = size > 0 && data[0] == 'E';
+    const CommandLineInfo info =
+        ParseCommandLine(args, [everythingExists](const std::string&) { return everythingExists; });
     const auto isArgument = [&](const std::string& s) {
         return s.empty() || std::find(args.begin(), args.end(), s) != args.end();
     };

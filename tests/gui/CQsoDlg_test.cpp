@@ -582,6 +582,35 @@ TEST(CQsoDlg, AccessKeysOfPlusAndMinus)
     }
 }
 
+// Every press of Alt++ or Alt+- steps once, however fast the presses come,
+// and the keys typed between them stay in the field being typed in.
+TEST(CQsoDlg, FastAccessKeyPressesEachStepOnceAndTypingGoesOn)
+{
+    CQsoDlg dlg;
+    dlg.m_strTime = "2350";
+    dlg.m_strDate = "2004-12-31";
+    QString timeAfterPlus;
+    QString dateAfterPlus;
+    RunModal(dlg, [&](CQsoDlg& d) {
+        Type("dl");
+        for (int i = 0; i < 20; ++i)
+            Press(Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier);
+        timeAfterPlus = Edit(d, IDC_TIME)->text();
+        dateAfterPlus = Edit(d, IDC_DATE)->text();
+        Type("1a");
+        for (int i = 0; i < 20; ++i)
+            Press(Qt::Key_Minus, Qt::AltModifier);
+        Type("bc");
+        EXPECT_EQ(FocusedNumber(), IDC_RCVD_CALL);
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(timeAfterPlus.toStdString(), "0010");
+    EXPECT_EQ(dateAfterPlus.toStdString(), "2005-01-01");
+    EXPECT_EQ(dlg.m_strTime, "2350");
+    EXPECT_EQ(dlg.m_strDate, "2004-12-31");
+    EXPECT_EQ(dlg.m_strRcvdCall, "DL1ABC");
+}
+
 TEST(CQsoDlg, DialogThatCannotBePreparedFailsWithoutShowing)
 {
     QsoDialogEntry entry;
@@ -679,14 +708,26 @@ TEST(CQsoDlg, FullLogReportsAndKeepsTheContact)
     EXPECT_TRUE(messages[0].contains("1,048,575")) << messages[0].toStdString();
 }
 
-// At the normal and a large font nothing overlaps, everything stays inside
-// the dialog, and every text has room. With VORLISK_SCREENSHOT_DIR set, the
-// open dialogs are saved there as pictures.
+QFont DialogFontAt(int pointSize)
+{
+    QFont font = CQsoDlg::DefaultDialogFont();
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// At the normal font, at twice its size (192 dpi) and at large fonts nothing
+// overlaps, everything keeps the grid's margin to the dialog's edges (3 units
+// left, top and bottom, 4 right, where the fields end), and every text has
+// room. With VORLISK_SCREENSHOT_DIR set, the open dialogs are saved there as
+// pictures.
 TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
 {
     const std::pair<QFont, const char*> fonts[] = {
         {CQsoDlg::DefaultDialogFont(), "qso-dialog.png"},
         {LargeFont(), "qso-dialog-large-font.png"},
+        {DialogFontAt(16), nullptr},
+        {DialogFontAt(11), nullptr},
+        {DialogFontAt(20), nullptr},
     };
     const char* shotDir = std::getenv("VORLISK_SCREENSHOT_DIR");
     for (const auto& [font, file] : fonts) {
@@ -701,10 +742,16 @@ TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
             Press(Qt::Key_Tab);
             Type("17");
             const QFontMetrics metrics(d.font());
+            const DialogUnits units(d.font());
+            const QRect inside(QPoint(units.ToPixelsX(3), units.ToPixelsY(3)),
+                               QPoint(units.ToPixelsX(151) - 1, units.ToPixelsY(103) - 1));
             const QList<QWidget*> controls = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             EXPECT_EQ(controls.size(), 23);
             for (QWidget* a : controls) {
-                EXPECT_TRUE(d.rect().contains(a->geometry())) << a->objectName().toStdString();
+                const QString what = a->objectName() + " " + a->property("text").toString();
+                EXPECT_TRUE(inside.contains(a->geometry()))
+                    << what.toStdString() << " at " << a->geometry().left() << ".." << a->geometry().right()
+                    << " in " << inside.left() << ".." << inside.right();
                 for (QWidget* b : controls) {
                     if (a != b) {
                         EXPECT_FALSE(a->geometry().intersects(b->geometry()))
@@ -728,7 +775,7 @@ TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
                 QComboBox* list = List(d, number);
                 EXPECT_GE(list->width(), list->minimumSizeHint().width()) << number;
             }
-            if (shotDir) {
+            if (shotDir && file) {
                 EXPECT_TRUE(d.grab().save(QDir(QString::fromLocal8Bit(shotDir)).filePath(file)));
             }
             Press(Qt::Key_Escape);

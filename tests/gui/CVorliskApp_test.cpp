@@ -60,10 +60,17 @@ TEST_F(AppTest, AFileThatCannotBeOpenedAtStartEndsTheProgramAfterItsMessage)
 TEST_F(AppTest, SwitchesFollowTheirCaseRules)
 {
     WriteFile(Path("a.log"), "A\r\n");
-    // "P" is not the print switch: the file simply opens.
-    ASSERT_TRUE(Start({"-P", Path("a.log")}));
-    EXPECT_EQ(Text(), "A\r\n");
-    EXPECT_TRUE(messages.empty());
+    // "P" is not the print switch, and "/P" no file name: the file simply opens.
+    for (const char* capitalP : {"-P", "/P"}) {
+        SCOPED_TRACE(capitalP);
+        CVorliskApp program;
+        messages.clear();
+        program.SetFileDialogs(&dialogs);
+        ASSERT_TRUE(program.InitInstance({capitalP, Path("a.log")}));
+        EXPECT_EQ(std::string(program.View()->Text()), "A\r\n");
+        EXPECT_EQ(program.Document()->GetTitle(), "a.log");
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 TEST_F(AppTest, UnregisterRemovesTheSettingsAndWritesNothingBack)
@@ -179,8 +186,10 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
 
     int passes = 0;
     std::function<void()> operate = [&] {
+        // Keys go to the focus widget once the dialog's window is active;
+        // until then the focus is still in the main window.
         auto* dialog = qobject_cast<CQsoDlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || QApplication::activeWindow() != dialog) {
             QTimer::singleShot(10, operate);
             return;
         }
@@ -230,4 +239,91 @@ TEST_F(AppTest, EditCommandsAreEnabledOnlyWhenTheyCanAct)
 
     frame.Action(ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(Text(), "abc");
+}
+
+// The end of the desktop session asks about a modified log as Exit does:
+// Cancel (or a save that does not happen) cancels the end; No lets it go on,
+// and the window then closes without asking a second time.
+TEST_F(AppTest, TheSessionsEndAsksAsExitDoesAndCancelKeepsItGoing)
+{
+    ASSERT_TRUE(Start());
+    app.MainFrame()->show();
+    const auto allowed = [] { return true; };
+
+    // Nothing changed: nothing to ask.
+    EXPECT_TRUE(app.CommitData(allowed));
+    EXPECT_TRUE(messages.empty());
+
+    Doc().SetModifiedFlag(true);
+    // Without leave to ask, nothing is decided.
+    EXPECT_TRUE(app.CommitData([] { return false; }));
+    EXPECT_TRUE(messages.empty());
+
+    answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(app.CommitData(allowed));
+    EXPECT_EQ(messages, std::vector<std::string>{"Save changes to Untitled?"});
+    EXPECT_TRUE(Doc().IsModified());
+
+    // Yes, then Cancel in the Save As dialog: the log is not saved, the
+    // session's end is cancelled.
+    messages.clear();
+    answers = {MessageAnswer::Yes};
+    EXPECT_FALSE(app.CommitData(allowed));
+    EXPECT_EQ(dialogs.saveProposals.size(), 1u);
+
+    // Yes and a name: saved, and the session may end.
+    dialogs.saveAnswers = {QString::fromStdString(Path("session.log"))};
+    answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(app.CommitData(allowed));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(ReadFile(Path("session.log")), Text());
+    EXPECT_EQ(app.RestartCommand(),
+              QStringList({QCoreApplication::applicationFilePath(), "--", QString::fromStdString(Path("session.log"))}));
+
+    // No: the session may end, and the quit it sends closes the window
+    // without a second question. The application's own handling of the quit
+    // (close every window, leave the event loop) is played by a filter, so
+    // that the tests after this one keep a working application.
+    class QuitAsTheApplicationDoes : public QObject {
+    public:
+        explicit QuitAsTheApplicationDoes(QWidget& window) : m_window(window) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched != qApp || event->type() != QEvent::Quit)
+                return false;
+            m_window.close();
+            return true;
+        }
+
+    private:
+        QWidget& m_window;
+    } quitHandler(*app.MainFrame());
+    qApp->installEventFilter(&quitHandler); // runs after the program's own filter
+
+    Doc().SetModifiedFlag(true);
+    messages.clear();
+    answers = {MessageAnswer::No};
+    EXPECT_TRUE(app.CommitData(allowed));
+    EXPECT_EQ(messages.size(), 1u);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    qApp->removeEventFilter(&quitHandler);
+    EXPECT_FALSE(app.MainFrame()->isVisible());
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// Closing the window at any other time still asks, also after a session's
+// end that was answered but did not come.
+TEST_F(AppTest, AfterASessionsEndThatDidNotComeClosingStillAsks)
+{
+    ASSERT_TRUE(Start());
+    app.MainFrame()->show();
+    EXPECT_EQ(app.RestartCommand(), QStringList({QCoreApplication::applicationFilePath()}));
+    Doc().SetModifiedFlag(true);
+    answers = {MessageAnswer::No};
+    EXPECT_TRUE(app.CommitData([] { return true; }));
+    answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(app.MainFrame()->close());
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    EXPECT_EQ(messages.size(), 2u);
 }

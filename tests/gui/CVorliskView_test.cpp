@@ -4,10 +4,13 @@
 #include "view/CVorliskView.h"
 
 #include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace std::string_literals;
@@ -196,6 +199,88 @@ TEST_F(ViewTest, WhatDoesNotFitIsRefusedWholeAndSaidSo)
     EXPECT_EQ(Text().substr(limit - 2), "\r\n");
 }
 
+// A keystroke refused at the limit changes nothing at all: no text, no undo
+// step, no modified log, and a selection it was to replace stays.
+TEST_F(ViewTest, ARefusedKeystrokeLeavesNoTraceButItsMessage)
+{
+    const std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
+    const std::string full = LogOfSize(limit);
+    QSignalSpy modified(&view, &CVorliskView::ModifiedByUser);
+    QSignalSpy said(&view, &CVorliskView::TextLimitReached);
+    const auto commit = [this](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&view, &event);
+    };
+    const struct {
+        const char* name;
+        bool selectOneByte;
+        std::function<void()> type;
+    } keystrokes[] = {
+        {"a letter", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_X); }},
+        {"Enter", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"keypad Enter", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Tab", false, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"a composed letter", false, [&] { commit(QString::fromUtf8("\xc3\xa9")); }},
+        {"two bytes over a one-byte selection", true, [this] { TypeText(&view, QString::fromUtf8("\xc3\xa9")); }},
+        {"Enter over a one-byte selection", true, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+    };
+    for (const auto& k : keystrokes) {
+        SCOPED_TRACE(k.name);
+        view.ReplaceAll(full);
+        view.SetSavePoint();
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        if (k.selectOneByte)
+            QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+        modified.clear();
+        said.clear();
+        k.type();
+        EXPECT_EQ(said.count(), 1);
+        EXPECT_EQ(modified.count(), 0);
+        EXPECT_FALSE(view.CanUndo());
+        EXPECT_EQ(view.HasSelection(), k.selectOneByte);
+        EXPECT_TRUE(view.Text() == full);
+    }
+    // What fits in place of the selection goes in as usual.
+    view.ReplaceAll(full);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    said.clear();
+    QTest::keyClick(&view, Qt::Key_X);
+    EXPECT_EQ(said.count(), 0);
+    EXPECT_EQ(Text(), full.substr(0, limit - 1) + "x");
+    EXPECT_TRUE(view.CanUndo());
+}
+
+TEST(ViewTypingRoom, CountsTheSelectionThatTypingReplacesAndTheMarker)
+{
+    const std::size_t room = kMaxLogBytes - kEndOfLogLine.size();
+    const std::string nearFull = LogOfSize(room - 3);
+    // The marker counts only where it stays after the selection is gone,
+    // also when the selection joins two halves into one.
+    std::string withMarker = "END-OF-LOG:" + LogOfSize(kMaxLogBytes - 11 - 5);
+    std::string split = "END-OF-xyz-LOG:" + LogOfSize(kMaxLogBytes - 15 - 5);
+    const struct {
+        const char* name;
+        const std::string* text;
+        std::size_t start, end, expected;
+    } cases[] = {
+        {"small log", nullptr, 0, 0, room},
+        {"near full", &nearFull, 0, 0, 3},
+        {"near full less a selection", &nearFull, 10, 20, 13},
+        {"full, marker present", &withMarker, 0, 0, 5},
+        {"marker selected away", &withMarker, 0, 3, 0},
+        {"marker made by the removal", &split, 7, 11, 9},
+        {"range past the end is clipped", &nearFull, room, room + 10, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view text = c.text ? std::string_view(*c.text) : std::string_view("abc");
+        const std::size_t expected = c.text ? c.expected : room - 3;
+        EXPECT_EQ(CVorliskView::TypingRoom(text, c.start, c.end), expected);
+    }
+}
+
 TEST_F(ViewTest, SelectionAndUndoStateFollowTheEdits)
 {
     view.ReplaceAll("abc");
@@ -207,6 +292,23 @@ TEST_F(ViewTest, SelectionAndUndoStateFollowTheEdits)
     EXPECT_TRUE(view.CanUndo());
     view.Paste();
     EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(ViewTest, TheVerticalScrollBarIsAlwaysShown)
+{
+    const auto shown = [this] {
+        QApplication::processEvents();
+        return view.verticalScrollBar()->isVisible() && !view.horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(shown()) << "as created";
+    view.ReplaceAll("START-OF-LOG: 3.0\r\n");
+    EXPECT_TRUE(shown()) << "a short new text";
+    view.ReplaceAll(LogOfSize(100000));
+    EXPECT_TRUE(shown()) << "a long text";
+    view.ReplaceAll("");
+    EXPECT_TRUE(shown()) << "empty";
+    view.OnInitialUpdate();
+    EXPECT_TRUE(shown()) << "after the initial update";
 }
 
 TEST_F(ViewTest, TheFixedPitchSystemFontIsSetAgainOnEveryInitialUpdate)

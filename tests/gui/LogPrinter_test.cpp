@@ -3,9 +3,11 @@
 // inside its modal loop.
 #include "framework/MessageBox.h"
 #include "view/CPrintPreviewDlg.h"
+#include "view/CPrintSetupDlg.h"
 #include "view/LogPrinter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,7 +15,10 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -511,72 +516,83 @@ TEST_F(LogPrinterTest, PrintDialogChoicesSelectThePages)
 }
 
 // The real dialogs: Print offers a page range from 1 to 65535 but no
-// selection; Print Setup offers neither, nor printing to a file. Cancel
-// prints nothing and says nothing.
+// selection; Print Setup is a dialog of its own (tested on its own) titled
+// "Print Setup". Cancel prints nothing, says nothing and changes nothing.
 TEST_F(LogPrinterTest, RealDialogsOfferTheRightChoicesAndCancelQuietly)
 {
     const QString pdf = Path("never.pdf");
     ToPdf(m_printer->Printer(), pdf);
     using Option = QAbstractPrintDialog::PrintDialogOption;
-    struct DialogCase {
-        const char* name;
-        std::function<bool()> run;
-        QString title;
-        std::vector<std::pair<Option, bool>> options;
-    };
-    const std::vector<DialogCase> cases = {
-        {"print", [&] { return m_printer->Print(Source("QSO\r\n")); }, "Print",
-         {{Option::PrintPageRange, true},
-          {Option::PrintSelection, false},
-          {Option::PrintCurrentPage, false},
-          {Option::PrintToFile, true}}},
-        {"setup", [&] { return m_printer->PrintSetup(); }, "Print Setup",
-         {{Option::PrintPageRange, false},
-          {Option::PrintSelection, false},
-          {Option::PrintCurrentPage, false},
-          {Option::PrintToFile, false}}},
-    };
-    for (const DialogCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        bool found = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            found = true;
-            EXPECT_EQ(dialog->windowTitle(), c.title);
-            for (const auto& [option, on] : c.options)
-                EXPECT_EQ(dialog->testOption(option), on) << int(option);
-            if (c.title == "Print") {
-                EXPECT_EQ(dialog->minPage(), 1);
-                EXPECT_EQ(dialog->maxPage(), 65535);
-            }
-            dialog->reject();
-        });
-        EXPECT_FALSE(c.run());
-        EXPECT_TRUE(found);
-    }
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        found = true;
+        EXPECT_EQ(dialog->windowTitle(), "Print");
+        for (const auto& [option, on] : {std::pair{Option::PrintPageRange, true},
+                                         {Option::PrintSelection, false},
+                                         {Option::PrintCurrentPage, false},
+                                         {Option::PrintToFile, true}})
+            EXPECT_EQ(dialog->testOption(option), on) << int(option);
+        EXPECT_EQ(dialog->minPage(), 1);
+        EXPECT_EQ(dialog->maxPage(), 65535);
+        dialog->reject();
+    });
+    EXPECT_FALSE(m_printer->Print(Source("QSO\r\n")));
+    EXPECT_TRUE(found);
+
+    found = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CPrintSetupDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        found = true;
+        EXPECT_EQ(dialog->windowTitle(), "Print Setup");
+        dialog->findChild<QRadioButton*>("landscape")->setChecked(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(m_printer->PrintSetup());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(m_printer->Printer().pageLayout().orientation(), QPageLayout::Portrait);
+
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
 
+void WithPreview(LogPrinter& printer, const PrintSource& source, int& previewPages,
+                 const std::function<void(CPrintPreviewDlg&)>& drive);
+
+// The paper and orientation chosen with the real Print Setup dialog serve
+// the later print jobs and the preview.
 TEST_F(LogPrinterTest, PrintSetupChoiceIsKeptForLaterJobs)
 {
-    m_printer->SetSetupDialogStep([](QPrinter& printer, QWidget*) {
-        printer.setPageSize(QPageSize(QPageSize::A5));
-        printer.setPageOrientation(QPageLayout::Landscape);
-        return true;
+    ToPdf(m_printer->Printer(), Path("unused.pdf"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CPrintSetupDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* paper = dialog->findChild<QComboBox*>("paperSize");
+        paper->setCurrentIndex(paper->findText(QPageSize(QPageSize::A5).name()));
+        dialog->findChild<QRadioButton*>("landscape")->setChecked(true);
+        QTest::keyClick(dialog, Qt::Key_Return);
     });
     ASSERT_TRUE(m_printer->PrintSetup());
 
     const QString pdf = Path("setup.pdf");
-    m_printer->Printer().setOutputFormat(QPrinter::PdfFormat);
     m_printer->Printer().setOutputFileName(pdf);
     ASSERT_TRUE(m_printer->PrintDirect(Source("QSO\r\n")));
     const QStringList size = PdfInfo(pdf)["Page size"].split(u' ');
     ASSERT_GE(size.size(), 3);
     EXPECT_NEAR(size[0].toDouble(), 595.3, 1.0); // A5 across
     EXPECT_NEAR(size[2].toDouble(), 419.5, 1.0);
+
+    int previewPages = 1;
+    WithPreview(*m_printer, Source("QSO\r\n"), previewPages, [](CPrintPreviewDlg& dlg) {
+        EXPECT_EQ(dlg.PageCount(), 1);
+    });
+    const std::optional<PrintedLog> log = PrintedLog::Make(Source("QSO\r\n"), m_printer->Printer());
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NEAR(log->PaperSize().width() / log->PaperSize().height(), 210.0 / 148.0, 0.01);
 }
 
 // ---- preview -------------------------------------------------------------
@@ -709,6 +725,40 @@ TEST_F(LogPrinterTest, PreviewPagesAndZoomStopAtTheirEnds)
         EXPECT_FALSE(dlg.isVisible());
     });
     EXPECT_FALSE(VisibleTopLevel("printPreview"));
+}
+
+// At the fitting zoom, one page or two side by side are shown whole, with no
+// scroll bar, whatever the window's shape; zoomed in, scroll bars reach the rest.
+TEST_F(LogPrinterTest, PreviewFitsWholePagesWithoutScrollBars)
+{
+    int previewPages = 2;
+    ToPdf(m_printer->Printer(), Path("unused.pdf"));
+    WithPreview(*m_printer, Source(ContestLog(190), "contest.log"), previewPages, [&](CPrintPreviewDlg& dlg) {
+        auto* scroll = dlg.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const QSize sizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1000, 400}, {500, 900},
+                               {1280, 800}, {777, 555}, {901, 613}};
+        for (const int pages : {2, 1}) {
+            if (dlg.PagesShown() != pages)
+                Button(&dlg, pages == 2 ? "&Two Page" : "&One Page")->click();
+            for (const QSize& size : sizes) {
+                SCOPED_TRACE(std::to_string(pages) + " pages in " + std::to_string(size.width()) + "x" +
+                             std::to_string(size.height()));
+                dlg.resize(size);
+                QApplication::processEvents();
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+                EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+                EXPECT_EQ(scroll->widget()->size(), scroll->viewport()->size());
+            }
+        }
+        Button(&dlg, "Zoom &In")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible());
+        Button(&dlg, "Zoom &Out")->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    });
 }
 
 // "&Print..." closes the preview and runs Print with its dialog; the preview

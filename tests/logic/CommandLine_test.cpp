@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using Cmd = CommandLineInfo::ShellCommand;
 
 static const char* Name(Cmd c)
@@ -34,6 +36,10 @@ static std::string Describe(const CommandLineInfo& i)
         d += " embedded";
     if (i.m_bRunAutomated)
         d += " automated";
+    if (i.m_nInfoRequest == CommandLineInfo::InfoRequest::Help)
+        d += " help";
+    if (i.m_nInfoRequest == CommandLineInfo::InfoRequest::Version)
+        d += " version";
     return d;
 }
 
@@ -42,14 +48,18 @@ namespace {
 struct Case {
     const char* name;
     std::vector<std::string> args;
-    std::string expected; // as Describe() puts it
+    std::string expected;               // as Describe() puts it
+    std::vector<std::string> existing = {}; // names that exist on disk
 };
 
 void Check(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Describe(ParseCommandLine(c.args)), c.expected);
+        const auto exists = [&c](const std::string& name) {
+            return std::find(c.existing.begin(), c.existing.end(), name) != c.existing.end();
+        };
+        EXPECT_EQ(Describe(ParseCommandLine(c.args, exists)), c.expected);
     }
 }
 
@@ -94,19 +104,46 @@ TEST(ParseCommandLine, OtherSwitchesAndTheirCaseRules)
     });
 }
 
-TEST(ParseCommandLine, AbsolutePathsAreNotSwitches)
+TEST(ParseCommandLine, SlashSwitchesAndAbsolutePaths)
 {
     Check({
+        {"P in capitals after a slash is an ignored switch", {"/P", "a.log"}, "FileOpen file=a.log"},
+        {"p after a slash prints", {"/p", "a.log"}, "FilePrint file=a.log"},
+        {"an unknown slash word is ignored", {"/nonsense", "a.log"}, "FileOpen file=a.log"},
         {"absolute path", {"/home/op/cqww.log"}, "FileOpen file=/home/op/cqww.log"},
-        {"a file named like a switch in a folder", {"/p/x.log"}, "FileOpen file=/p/x.log"},
-        {"a file in / that is not a switch word", {"/P"}, "FileOpen file=/P"},
-        {"a file in / named like a switch needs --", {"--", "/p"}, "FileOpen file=/p"},
+        {"an existing file in / is a path", {"/cqww.log"}, "FileOpen file=/cqww.log", {"/cqww.log"}},
+        {"an existing file named like a switch is a path", {"/p"}, "FileOpen file=/p", {"/p"}},
+        {"/ alone is a path", {"/"}, "FileOpen file=/", {"/"}},
+        {"a file in a folder named like a switch", {"/p/x.log"}, "FileOpen file=/p/x.log"},
+        {"a path that starts with a switch word", {"/ptx/a.log"}, "FileOpen file=/ptx/a.log"},
+        {"a folder path with a trailing slash", {"/logs/"}, "FileOpen file=/logs/"},
+        {"a file in / named like a switch after --", {"--", "/p"}, "FileOpen file=/p"},
         {"an absolute path as printer after pt",
          {"/pt", "/home/op/a.log", "/dev/lp0"},
          "FilePrintTo file=/home/op/a.log printer=/dev/lp0"},
-        {"a path that starts with a switch word", {"/ptx/a.log"}, "FileOpen file=/ptx/a.log"},
         {"relative path with slashes", {"logs/2004/a.log"}, "FileOpen file=logs/2004/a.log"},
     });
+}
+
+TEST(ParseCommandLine, HelpAndVersion)
+{
+    Check({
+        {"--help", {"--help"}, "FileNew help"},
+        {"--version", {"--version"}, "FileNew version"},
+        {"the first of them counts", {"--version", "--help"}, "FileNew version"},
+        {"beside other switches", {"-p", "a.log", "--help"}, "FilePrint file=a.log help"},
+        {"after -- a file name", {"--", "--help"}, "FileOpen file=--help"},
+        {"one dash is an unknown switch", {"-help", "-version"}, "FileNew"},
+        {"longer words are unknown switches", {"--helpme", "--versions"}, "FileNew"},
+    });
+}
+
+TEST(ExistsOnDisk, SeesFilesFoldersAndDanglingLinks)
+{
+    EXPECT_TRUE(ExistsOnDisk("/"));
+    EXPECT_TRUE(ExistsOnDisk("/proc/self"));
+    EXPECT_FALSE(ExistsOnDisk("/no-such-file-in-root-\x01"));
+    EXPECT_FALSE(ExistsOnDisk(""));
 }
 
 TEST(ParseCommandLine, DoubleDashEmptyAndUnusualNames)

@@ -62,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"MidnightWrapsWithoutUsableDate", "2359", "2004-4-1", kFwd, "0000", "2004-4-1"},
         StepCase{"BackWrapsEightCharDateUnchanged", "0000", "2004-4-1", kBack, "2359", "2004-4-1"},
         StepCase{"NineNineNineNine", "9999", "2004-06-01", kFwd, "7640", "2004-06-02"},
+        // Back from 1440 minutes or more stays on the same day; only a step
+        // back before 0000 moves the date back.
+        StepCase{"BackFrom2401StaysOnItsDay", "2401", "2004-12-31", kBack, "2400", "2004-12-31"},
+        StepCase{"BackFrom2400", "2400", "2004-12-31", kBack, "2359", "2004-12-31"},
+        StepCase{"BackFrom2399", "2399", "2004-12-31", kBack, "2438", "2004-12-31"},
+        StepCase{"BackFrom9999", "9999", "2004-12-31", kBack, ":038", "2004-12-31"},
+        StepCase{"ForwardFrom2400", "2400", "2004-12-31", kFwd, "0001", "2005-01-01"},
+        // Mirror: forward from a negative minute count stays on the same day;
+        // back from one passes midnight once.
+        StepCase{"ForwardFromNegativeStaysOnItsDay", "0/00", "2004-01-01", kFwd, "00+'", "2004-01-01"},
+        StepCase{"ForwardFromMinusOne", "-1", "2004-01-01", kFwd, "00.(", "2004-01-01"},
+        StepCase{"BackFromNegative", "-1", "2004-01-01", kBack, "2330", "2003-12-31"},
         StepCase{"LettersFollowFormula", "ab12", "2004-06-01", kFwd, "c613", "2004-06-02"},
         // Bytes above 0x7F count as negative codes, whatever the platform's char.
         StepCase{"HighBytesSigned", "\xff\xff\xff\xff", "2004-06-01", kBack, "\xfc,00", "2004-05-31"},
