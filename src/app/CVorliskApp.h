@@ -64,6 +64,10 @@ public:
     void OnAppAbout();
     void OnAppExit();
 
+    // The program's window became active again: a log whose file another
+    // program changed may be reloaded.
+    void OnApplicationActivated();
+
 private:
     void CreateDocumentFrameView();
     void ConnectCommands();
@@ -73,6 +77,7 @@ private:
     bool OpenAtStartup(const std::string& path);
     bool OpenFile(const std::string& path);
     void OnCloseRequested(QCloseEvent* event);
+    void ReportInterruptedSaves();
     PrintSource CurrentPrintSource() const;
 
     CMainFrame* m_frame = nullptr; // owns the view
