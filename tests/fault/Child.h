@@ -29,7 +29,7 @@ struct Identity {
 };
 
 struct ChildOptions {
-    std::vector<std::string> extraEnv;  // "NAME=value"
+    std::vector<std::string> extraEnv;  // "NAME=value", in place of any NAME inherited
     bool asNobody = false;              // drop to uid/gid 65534 before exec
     const Identity* as = nullptr;       // or drop to this user and groups
     unsigned watchdogSeconds = 120;
@@ -48,8 +48,18 @@ public:
         // calls happen in between.
         std::vector<std::string> env;
         bool sawAsan = false;
+        const auto overridden = [&options](const std::string& v) {
+            for (const std::string& extra : options.extraEnv) {
+                const auto eq = extra.find('=');
+                if (eq != std::string::npos && v.compare(0, eq + 1, extra, 0, eq + 1) == 0)
+                    return true;
+            }
+            return false;
+        };
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
+            if (overridden(v))
+                continue;
             if (v.rfind("ASAN_OPTIONS=", 0) == 0) {
                 v += ":verify_asan_link_order=0";
                 sawAsan = true;

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -375,6 +376,29 @@ TEST_F(LogFileTest, ReadRefusesAFifoWithoutWaitingForAWriter)
                         }),
                         std::to_string(static_cast<int>(LoadStatus::CannotOpen)) + " " +
                             Expand("Access to %1 was denied.", fifo));
+}
+
+TEST_F(LogFileTest, ReadOfTheKernelLogReturnsInsteadOfWaiting)
+{
+    // /proc/kmsg is a regular file whose read waits until the kernel logs
+    // something. Reading it takes the messages away from the system's log
+    // reader, so the check runs only while none are waiting.
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "SKIPPED LOUDLY: /proc/kmsg cannot be opened here (" << std::strerror(errno)
+                     << "); the would-block case is still covered by the fault tests";
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 0);
+    ::close(fd);
+    if (ready != 0)
+        GTEST_SKIP() << "SKIPPED LOUDLY: kernel messages are waiting in /proc/kmsg; reading would take them "
+                        "from the system's log";
+    EXPECT_CHILD_REPORT(RunInChild([] {
+                            const LoadResult r = ReadLogFile("/proc/kmsg");
+                            return std::to_string(static_cast<int>(r.status)) + " " + r.message;
+                        }),
+                        std::to_string(static_cast<int>(LoadStatus::CannotOpen)) +
+                            " /proc/kmsg was not opened: reading it would wait for data that may never come.");
 }
 
 // --- saving -----------------------------------------------------------------
