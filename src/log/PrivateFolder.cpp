@@ -48,15 +48,22 @@ bool UsableRuntimeFolder(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-// mkdir -p with mode 0700 for the folders it makes. Returns 0 or an errno.
-int MakeFolders(const std::string& path)
+// mkdir -p with mode 0700 for the folders it makes. Returns 0 or an errno,
+// with `failed` the folder that could not be made (or, for ENOTDIR, the
+// file that stands where a folder should).
+int MakeFolders(const std::string& path, std::string& failed)
 {
+    std::size_t previous = 0;
     for (std::size_t at = 1; at <= path.size(); ++at) {
         if (at != path.size() && path[at] != '/')
             continue;
         const std::string prefix = path.substr(0, at);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int err = errno;
+            failed = err == ENOTDIR && previous > 0 ? path.substr(0, previous) : prefix;
+            return err;
+        }
+        previous = at;
     }
     return 0;
 }
@@ -99,8 +106,9 @@ PrivateFolder OpenPrivateFolder(UserFolder base, std::string_view relative, bool
     if (path.empty())
         return Failure("", ENOENT, "No folder for Vorlisk's own files is known: HOME is not set.");
     if (create) {
-        if (const int err = MakeFolders(path))
-            return FailureFromErrno(path, err);
+        std::string failed;
+        if (const int err = MakeFolders(path, failed))
+            return FailureFromErrno(failed, err);
     }
     // The base folder may be a link (a home folder moved to another disk);
     // the program's own folders below it may not.

@@ -4,12 +4,14 @@
 // loaded into behaves normally everywhere else:
 //   VORLISK_FAULT_DIR    the folder whose files are affected (required)
 //   VORLISK_FAULT_CALL   write | fsync | fsyncdir | close | rename | create |
-//                        truncate | read
+//                        truncate | read | slowwrite
 //   VORLISK_FAULT_ERRNO  the error number the call reports
 //   VORLISK_FAULT_AFTER  for write: how many bytes in all still go through
 //                        before writes fail (a disk that fills up mid-file)
 //   VORLISK_FAULT_COUNT  how many times the fault fires before the call
 //                        works again (unset: every time)
+// "slowwrite" injects no failure: writes into the folder take at most 4 KiB
+// and a fifth of a millisecond each, so that a kill lands inside a write.
 // "read" stands for a file whose contents are not there yet: a read of a
 // descriptor in non-blocking mode fails with EAGAIN, and a read in blocking
 // mode waits for ever (as the kernel's log does), so a test sees a hang.
@@ -130,6 +132,11 @@ ssize_t write(int fd, const void* data, size_t size)
         Report("write");
         errno = InjectedErrno();
         return -1;
+    }
+    if (Armed("slowwrite") && InsideFolder(FdPath(fd))) {
+        ::usleep(200);
+        errno = saved;
+        return RealWrite()(fd, data, size < 4096 ? size : 4096);
     }
     errno = saved;
     return RealWrite()(fd, data, size);
