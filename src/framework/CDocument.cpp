@@ -155,7 +155,7 @@ bool CDocument::ConfirmSaveOverChangedFile(const std::string& target)
     return ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
                                       "Save anyway?")
                            .arg(PathText(m_pathName)),
-                       MessageButtons::YesNo) == MessageAnswer::Yes;
+                       MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
 }
 
 void CDocument::OfferReloadIfChangedOnDisk()
