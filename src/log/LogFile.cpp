@@ -330,6 +330,10 @@ SaveResult WriteSafely(const std::string& path, std::string_view bytes, const Fi
         old.Reset(OpenExisting(target, oldStat));
         if (!old.Valid())
             return SaveFailure(errno, path);
+        if (oldStat.st_nlink > 1) { // linked meanwhile
+            old.Reset();
+            return RewriteInPlace(folder, target.name, path, bytes, calls);
+        }
     }
 
     // A new file is created as open() would create it: 0666 less the umask.

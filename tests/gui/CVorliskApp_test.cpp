@@ -241,7 +241,9 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
     int passes = 0;
     std::function<void()> operate = [&] {
         auto* dialog = qobject_cast<CQsoDlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        // Under load the dialog may be up before it has the focus; keys sent
+        // then would land in the log view.
+        if (!dialog || !dialog->isAncestorOf(QApplication::focusWidget())) {
             QTimer::singleShot(10, operate);
             return;
         }
