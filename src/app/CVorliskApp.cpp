@@ -9,6 +9,7 @@
 #include "framework/SingleDocTemplate.h"
 #include "log/CVorliskDoc.h"
 #include "log/FileIdentity.h"
+#include "log/RecoveryCopy.h"
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"
 #include "view/LogPrinter.h"
@@ -92,7 +93,23 @@ bool CVorliskApp::InitInstance(const std::vector<std::string>& args)
     if (!ProcessShellCommand(info))
         return false;
     m_frame->show();
+    ReportInterruptedSaves();
+    SendMail::RemoveOldCopies();
     return true;
+}
+
+void CVorliskApp::ReportInterruptedSaves()
+{
+    const std::vector<std::string> copies = LeftoverRecoveryCopies();
+    if (copies.empty())
+        return;
+    QString list;
+    for (const std::string& copy : copies)
+        list += PathText(copy) + QLatin1Char('\n');
+    ShowMessage(QStringLiteral("A save that rewrote a log in its own file did not finish. What the log held "
+                               "before that save is kept in:\n\n%1\nCompare the log with it, and delete the "
+                               "copy when it is no longer needed.")
+                    .arg(list));
 }
 
 int CVorliskApp::ExitInstance()
@@ -175,6 +192,19 @@ void CVorliskApp::ConnectCommands()
     });
     connect(qApp, &QGuiApplication::saveStateRequest, this,
             [this](QSessionManager& manager) { manager.setRestartCommand(RestartCommand()); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            OnApplicationActivated();
+    });
+}
+
+void CVorliskApp::OnApplicationActivated()
+{
+    // Not while a dialog is up: the Add QSO command, for one, holds the log
+    // cut at its end marker and appends to it.
+    if (!m_frame || !m_frame->isVisible() || QApplication::activeModalWidget())
+        return;
+    m_doc->OfferReloadIfChangedOnDisk();
 }
 
 void CVorliskApp::UpdateEditCommands()

@@ -76,6 +76,10 @@ public:
     void OnAppAbout();
     void OnAppExit();
 
+    // The program's window became active again: a log whose file another
+    // program changed may be reloaded.
+    void OnApplicationActivated();
+
 private:
     void CreateDocumentFrameView();
     void ConnectCommands();
@@ -86,6 +90,7 @@ private:
     bool OpenFile(const std::string& path);
     void OnCloseRequested(QCloseEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void ReportInterruptedSaves();
     PrintSource CurrentPrintSource() const;
 
     CMainFrame* m_frame = nullptr; // owns the view

@@ -63,6 +63,7 @@ void CDocument::SetModifiedFlag(bool modified)
 bool CDocument::OnNewDocument()
 {
     m_pathName.clear();
+    m_diskStamp = {};
     SetModifiedFlag(false);
     return true;
 }
@@ -85,6 +86,7 @@ bool CDocument::OnOpenDocument(const std::string& path, bool& beganLoading)
     Archive archive = Archive::ForLoading(std::move(result.bytes));
     Serialize(archive);
     SetModifiedFlag(false);
+    m_diskStamp = result.stamp;
     return true;
 }
 
@@ -104,6 +106,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
         ShowMessage(BytesText(result.message));
         return false;
     }
+    m_savedStamp = result.stamp;
     SetModifiedFlag(false);
     return true;
 }
@@ -131,12 +134,54 @@ bool CDocument::DoSave(const std::string* path, bool replace)
         MoveToFolderOf(*chosen);
         target = PathBytes(*chosen);
     }
+    if (!ConfirmSaveOverChangedFile(target))
+        return false;
     // A failed save leaves whatever file stood at the chosen name untouched.
     if (!OnSaveDocument(target))
         return false;
-    if (replace)
+    if (replace) {
         SetPathName(target);
+        m_diskStamp = m_savedStamp;
+    }
     return true;
+}
+
+bool CDocument::ConfirmSaveOverChangedFile(const std::string& target)
+{
+    if (!m_diskStamp.valid || m_pathName.empty() || FullPath(target) != m_pathName)
+        return true;
+    // A file that is gone has nothing to lose.
+    const FileStamp now = FileStamp::OfPath(target);
+    if (!now.valid || now == m_diskStamp)
+        return true;
+    return ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+                                      "Save anyway?")
+                           .arg(PathText(m_pathName)),
+                       MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
+}
+
+void CDocument::OfferReloadIfChangedOnDisk()
+{
+    if (m_offeringReload || IsModified() || m_pathName.empty() || !m_diskStamp.valid)
+        return;
+    const FileStamp now = FileStamp::OfPath(m_pathName);
+    if (!now.valid || now == m_diskStamp || now == m_reloadDeclined)
+        return;
+    m_offeringReload = true;
+    const MessageAnswer answer =
+        ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+                                   "Reload it?")
+                        .arg(PathText(m_pathName)),
+                    MessageButtons::YesNo, MessageIcon::Question);
+    bool reloaded = false;
+    if (answer == MessageAnswer::Yes) {
+        // A failure shows its message and leaves the log shown as it was.
+        bool beganLoading = false;
+        reloaded = OnOpenDocument(m_pathName, beganLoading);
+    }
+    if (!reloaded)
+        m_reloadDeclined = now;
+    m_offeringReload = false;
 }
 
 bool CDocument::SaveModified()

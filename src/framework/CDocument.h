@@ -5,6 +5,7 @@
 // TextHolder face of its one view.
 
 #include "framework/Archive.h"
+#include "log/FileStamp.h"
 #include "log/TextHolder.h"
 
 #include <QObject>
@@ -54,18 +55,32 @@ public:
     // The save prompt before the log is replaced or closed: false cancels.
     bool SaveModified();
 
+    // When the log has no unsaved changes and its file was changed by another
+    // program since it was opened or saved, offers to read it again (once
+    // for each change). One stat; the file is read only when the operator
+    // says Yes.
+    void OfferReloadIfChangedOnDisk();
+
 signals:
     void TitleChanged(const QString& title);
     void ModifiedChanged(bool modified);
     void PathAddedToRecentFiles(const std::string& fullPath);
 
 private:
+    // Before Save rewrites the log's own file: when another program changed
+    // it since it was opened or saved, asks whether to save anyway.
+    bool ConfirmSaveOverChangedFile(const std::string& target);
+
     TextHolder* m_view = nullptr;
     QWidget* m_dialogParent = nullptr;
     FileDialogs* m_dialogs = nullptr;
     std::string m_pathName;
     QString m_title;
     bool m_modified = false;
+    FileStamp m_diskStamp;      // the file as last opened or saved
+    FileStamp m_savedStamp;     // the file as the last OnSaveDocument wrote it
+    FileStamp m_reloadDeclined; // the change the operator chose not to reload
+    bool m_offeringReload = false;
 };
 
 // Paths are bytes on Linux; these convert at the widget edge.

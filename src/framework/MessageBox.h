@@ -6,7 +6,8 @@
 #include <QString>
 #include <functional>
 
-enum class MessageButtons { Ok, YesNoCancel, YesNo };
+// YesNoDefaultNo: Enter answers No, for a question whose Yes loses something.
+enum class MessageButtons { Ok, YesNoCancel, YesNo, YesNoDefaultNo };
 enum class MessageIcon { Warning, Information, Question };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 

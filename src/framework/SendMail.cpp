@@ -2,17 +2,68 @@
 
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
-#include "log/LogFile.h"
+#include "log/FileError.h"
+#include "log/PrivateFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 const QString kSendFailed = QStringLiteral("Send Mail failed to send message.");
 const QString kNoMailSystem = QStringLiteral("Unable to load mail system support.");
+constexpr std::string_view kMailFolder = "vorlisk/mail";
+constexpr std::time_t kKeepSeconds = 24 * 60 * 60;
+
+// Writes `bytes` as `name` into a new folder of its own (so that every mail
+// keeps the log's own name for its attachment). Returns the file's path, or
+// "" after telling the operator why not.
+std::string WriteMailCopy(const std::string& name, std::string_view bytes)
+{
+    PrivateFolder folder = OpenPrivateFolder(UserFolder::Runtime, kMailFolder, true);
+    if (!folder.fd.Valid()) {
+        ShowMessage(QString::fromStdString(folder.problem));
+        return {};
+    }
+    std::string sub;
+    int made = EEXIST;
+    for (int attempt = 0; attempt < 100 && made == EEXIST; ++attempt) {
+        sub = RandomNameSuffix();
+        made = ::mkdirat(folder.fd.Get(), sub.c_str(), 0700) == 0 ? 0 : errno;
+    }
+    if (made != 0) {
+        ShowMessage(QString::fromStdString(FileErrorMessage(made, folder.path)));
+        return {};
+    }
+    const std::string path = folder.path + "/" + sub + "/" + name;
+    const UniqueFd subFd(OpenAtRetrying(folder.fd.Get(), sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd file(subFd.Valid() ? CreatePrivateFile(subFd.Get(), name) : -1);
+    int err = file.Valid() ? WriteFully(file.Get(), bytes) : errno;
+    if (err == 0 && ::close(file.Release()) != 0)
+        err = errno;
+    if (err != 0) {
+        if (subFd.Valid())
+            ::unlinkat(subFd.Get(), name.c_str(), 0);
+        ::unlinkat(folder.fd.Get(), sub.c_str(), AT_REMOVEDIR);
+        ShowMessage(QString::fromStdString(err > 0 ? FileErrorMessage(err, path)
+                                                   : std::string(kFailedToSaveDocumentText)));
+        return {};
+    }
+    return path;
+}
 } // namespace
+
+void SendMail::RemoveOldCopies()
+{
+    const PrivateFolder folder = OpenPrivateFolder(UserFolder::Runtime, kMailFolder, false);
+    if (folder.fd.Valid())
+        RemoveEntriesOlderThan(folder.fd.Get(), kKeepSeconds, std::time(nullptr));
+}
 
 SendMail::SendMail(QObject* parent) : QObject(parent) {}
 
@@ -32,26 +83,14 @@ void SendMail::Send(CDocument& document)
         Launch(pathArgument);
         return;
     }
-    if (!m_tempDir) {
-        m_tempDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vorlisk-mail-XXXXXX"));
-        if (!m_tempDir->isValid()) {
-            m_tempDir.reset();
-            ShowMessage(kSendFailed);
-            return;
-        }
-    }
-    // The attachment carries the log's own name ("Untitled" for a new log).
-    const QString copy = m_tempDir->filePath(document.GetTitle());
     const bool wasModified = document.IsModified();
     Archive archive = Archive::ForStoring();
     document.Serialize(archive);
-    const SaveResult saved = WriteLogFileSafely(PathBytes(copy), archive.Bytes());
     document.SetModifiedFlag(wasModified);
-    if (!saved.ok) {
-        ShowMessage(BytesText(saved.message));
-        return;
-    }
-    Launch(copy);
+    // The attachment carries the log's own name ("Untitled" for a new log).
+    const std::string copy = WriteMailCopy(PathBytes(document.GetTitle()), archive.Bytes());
+    if (!copy.empty())
+        Launch(PathText(copy));
 }
 
 void SendMail::Launch(const QString& file)

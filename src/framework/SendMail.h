@@ -1,13 +1,13 @@
 #pragma once
 // Mailing the log: the desktop's mail client opens a new message with the
-// log as its one attachment (xdg-email). A copy made for the mail lives in a
-// temporary folder until the program ends, since the mail client reads it
-// after the call has returned.
+// log as its one attachment (xdg-email). A copy made for the mail goes to a
+// private folder of the program's own under the user's runtime folder (else
+// the cache folder) and outlives the program, since the mail client may read
+// it only when the message is sent; copies older than a day are removed at
+// a later start.
 
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
 
 class CDocument;
 
@@ -28,6 +28,9 @@ public:
     // The program the mail is handed to; tests point it at a script.
     void SetMailProgram(const QString& program) { m_program = program; }
 
+    // Removes the copies made for mails more than a day ago.
+    static void RemoveOldCopies();
+
 signals:
     // The mail client was asked (successfully or not); for tests.
     void Finished(bool ok);
@@ -36,5 +39,4 @@ private:
     void Launch(const QString& file);
 
     QString m_program = QStringLiteral("xdg-email");
-    std::unique_ptr<QTemporaryDir> m_tempDir;
 };

@@ -9,7 +9,12 @@ bool CVorliskDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    std::string header = LoadHeaderTemplate();
+    bool wouldBlock = false;
+    std::string header = LoadHeaderTemplate(&wouldBlock);
+    if (wouldBlock)
+        ShowMessage(QStringLiteral("The header template %1 was not read: reading it would wait for data "
+                                   "that may never come. The new log starts empty.")
+                        .arg(QString::fromUtf8(kHeaderTemplateFileName)));
     // A template too large for a log (a wrong file under its name) would
     // give a new log that could never be saved: keep the whole lines that
     // fit with room for the end-of-log line, and say so.

@@ -25,8 +25,9 @@ FileErrorCause FileErrorCauseFromErrno(int err)
     case EBUSY:
     case ETXTBSY:
         return FileErrorCause::SharingViolation;
-    // The program only meets EWOULDBLOCK (the same value as EAGAIN on Linux)
-    // from a refused lock: its reads and writes are blocking.
+    // EWOULDBLOCK (the same value as EAGAIN on Linux) reaches these texts
+    // only from a refused lock or lease on opening: a read that would wait
+    // has a message of its own.
     case EDEADLK:
     case ENOLCK:
     case EWOULDBLOCK:

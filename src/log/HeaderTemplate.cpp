@@ -1,5 +1,7 @@
 #include "log/HeaderTemplate.h"
 
+#include "log/PosixFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,34 +12,20 @@ namespace {
 
 constexpr char kCtrlZ = '\x1A';
 
-// Closes a file descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The file's bytes up to the cap, or the empty string when it cannot be read.
 // A read error part-way through drops the whole template: a half header is
 // worse than none, because the operator would not notice what is missing.
-std::string ReadRegularFile(const char* name, std::size_t cap)
+// `wouldBlock` tells that the error was a read that would have waited.
+std::string ReadRegularFile(const char* name, std::size_t cap, bool& wouldBlock)
 {
-    // O_NONBLOCK: opening a FIFO with no writer must not hang the program.
-    const FileDescriptor file(::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0)
+    // O_NONBLOCK: opening a FIFO with no writer must not hang the program,
+    // and a regular file whose contents are not there yet (the kernel's log)
+    // must not hold it in a read either.
+    const UniqueFd file(OpenAtRetrying(AT_FDCWD, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.Valid())
         return {};
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
 
     std::string bytes;
@@ -54,10 +42,11 @@ std::string ReadRegularFile(const char* name, std::size_t cap)
                 break;
             bytes.resize(std::min(cap, bytes.size() * 2 + 4096));
         }
-        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            wouldBlock = errno == EAGAIN;
             return {};
         }
         if (n == 0)
@@ -93,7 +82,11 @@ std::string ParseHeaderTemplate(std::string_view fileBytes)
     return result;
 }
 
-std::string LoadHeaderTemplate()
+std::string LoadHeaderTemplate(bool* wouldBlock)
 {
-    return ParseHeaderTemplate(ReadRegularFile(kHeaderTemplateFileName, kMaxHeaderTemplateBytes));
+    bool blocked = false;
+    std::string text = ParseHeaderTemplate(ReadRegularFile(kHeaderTemplateFileName, kMaxHeaderTemplateBytes, blocked));
+    if (wouldBlock)
+        *wouldBlock = blocked;
+    return text;
 }

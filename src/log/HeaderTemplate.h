@@ -24,4 +24,6 @@ std::string ParseHeaderTemplate(std::string_view fileBytes);
 // Read "cabrhdr.txt" from the current directory and parse it as above.
 // A missing or unreadable file, or a name that is not a regular file (a
 // folder, a FIFO, a device), gives the empty text without any message.
-std::string LoadHeaderTemplate();
+// Reading never waits: a file whose contents would have to be waited for
+// gives the empty text too, and sets `*wouldBlock` so the caller can say so.
+std::string LoadHeaderTemplate(bool* wouldBlock = nullptr);

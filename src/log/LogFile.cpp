@@ -1,56 +1,21 @@
 #include "log/LogFile.h"
 
 #include "log/FileError.h"
+#include "log/FileAttributes.h"
+#include "log/InPlaceSave.h"
 #include "log/LogLimits.h"
+#include "log/PosixFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <ctime>
 #include <fcntl.h>
 #include <new>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Owns one file descriptor and closes it on the way out.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { Reset(); }
-
-    int Get() const { return m_fd; }
-    // Gives up ownership without closing.
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    void Reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-int OpenRetrying(const char* path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 LoadResult LoadFailure(LoadStatus status, std::string message)
 {
@@ -90,6 +55,11 @@ int ReadAll(int fd, std::size_t expected, std::string& out)
     return 0;
 }
 
+std::string WouldBlockText(const std::string& path)
+{
+    return path + " was not opened: reading it would wait for data that may never come.";
+}
+
 } // namespace
 
 LoadResult ReadLogFile(const std::string& path)
@@ -98,10 +68,11 @@ LoadResult ReadLogFile(const std::string& path)
         return LoadFailure(LoadStatus::CannotOpen, FileErrorText(FileErrorCause::BadPath, path));
 
     // O_NONBLOCK keeps the open itself from waiting on a FIFO without a
-    // writer or on a device; it is cleared again once we know the file is a
-    // regular one.
-    UniqueFd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0)
+    // writer or on a device, and stays on for the reads: a regular file whose
+    // contents are not there yet (the kernel's log) then says so instead of
+    // holding the program until they come.
+    UniqueFd fd(OpenAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid())
         return LoadFailure(LoadStatus::CannotOpen, FileErrorMessage(errno, path));
 
     struct stat st {};
@@ -109,10 +80,6 @@ LoadResult ReadLogFile(const std::string& path)
         return LoadFailure(LoadStatus::CannotOpen, FileErrorMessage(errno, path));
     if (!S_ISREG(st.st_mode))
         return LoadFailure(LoadStatus::CannotOpen, FileErrorText(FileErrorCause::AccessDenied, path));
-
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return LoadFailure(LoadStatus::CannotOpen, FileErrorMessage(errno, path));
 
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxLogBytes)
         return LoadFailure(LoadStatus::LoadFailed, std::string(kFileTooLargeText));
@@ -124,6 +91,8 @@ LoadResult ReadLogFile(const std::string& path)
         // report 0 and still have contents. A truly empty file simply ends at
         // once.
         const int err = ReadAll(fd.Get(), expected, result.bytes);
+        if (err == EAGAIN) // the log shown stays: nothing was taken in
+            return LoadFailure(LoadStatus::CannotOpen, WouldBlockText(path));
         if (err == EFBIG)
             return LoadFailure(LoadStatus::LoadFailed, std::string(kFileTooLargeText));
         if (err == ENOMEM)
@@ -136,6 +105,10 @@ LoadResult ReadLogFile(const std::string& path)
     if (result.bytes.size() < expected)
         return LoadFailure(LoadStatus::LoadFailed, std::string(kUnexpectedFileFormatText));
 
+    // The file as it stands after the last read, so that a writer who
+    // added to it while it was read does not count as a later change.
+    if (::fstat(fd.Get(), &st) == 0)
+        result.stamp = FileStamp::Of(st);
     result.status = LoadStatus::Ok;
     return result;
 }
@@ -150,7 +123,7 @@ const FileSystemCalls& FileSystemCalls::System()
         [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::close(fd); },
-        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](int dirFd, const char* from, const char* to) { return ::renameat(dirFd, from, dirFd, to); },
     };
     return calls;
 }
@@ -173,93 +146,98 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a save really writes: `path` with every symlink at its end
-// followed, so that a linked log keeps its link. `exists` tells whether that
-// file is there, and `st` holds its status when it is. Returns 0 or an errno.
-int ResolveTarget(const std::string& path, std::string& resolved, bool& exists, struct stat& st)
+// Opens a folder for the calls relative to it: for reading where allowed
+// (so that it can be synced), else only as a place (a folder the user may
+// write to but not list).
+int OpenFolder(int base, const std::string& path)
+{
+    const int fd = OpenAtRetrying(base, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return OpenAtRetrying(base, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The file a save really writes: the folder that holds it and its name
+// there, with every symlink at the end of the path followed, so that a
+// linked log keeps its link.
+struct Target {
+    UniqueFd folder;
+    std::string name;
+    bool exists = false;
+    struct stat st {}; // when it exists
+};
+
+// Returns 0 or an errno.
+int FindTarget(const std::string& path, Target& t)
 {
     constexpr int kMaxLinks = 40; // as the kernel allows when it resolves a path
-    std::string current = path;
+    t.name = BaseName(path);
+    if (t.name.empty()) {
+        // "folder/": a folder that is there cannot be replaced, and a name
+        // that ends in a slash is no file's name.
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? EISDIR : EINVAL;
+    }
+    t.folder.Reset(OpenFolder(AT_FDCWD, DirName(path)));
     for (int links = 0;; ++links) {
-        if (::lstat(current.c_str(), &st) != 0) {
+        if (!t.folder.Valid())
+            return errno;
+        if (::fstatat(t.folder.Get(), t.name.c_str(), &t.st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return errno;
             // A missing file (or a dangling link's target) becomes a new file.
-            resolved = current;
-            exists = false;
+            t.exists = false;
             return 0;
         }
-        if (!S_ISLNK(st.st_mode)) {
-            resolved = current;
-            exists = true;
+        if (!S_ISLNK(t.st.st_mode)) {
+            t.exists = true;
             return 0;
         }
         if (links == kMaxLinks)
             return ELOOP;
 
-        std::string target(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        std::string link(static_cast<std::size_t>(std::max<off_t>(t.st.st_size, 0)) + PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(t.folder.Get(), t.name.c_str(), link.data(), link.size());
         if (n < 0)
             return errno;
-        target.resize(static_cast<std::size_t>(n));
-        if (target.empty())
+        link.resize(static_cast<std::size_t>(n));
+        if (link.empty())
             return ENOENT;
-        current = target.front() == '/' ? target : DirName(current) + "/" + target;
+        const std::string name = BaseName(link);
+        if (name.empty()) {
+            // A link to "folder/": never a file to write.
+            return EISDIR;
+        }
+        t.folder.Reset(OpenFolder(link.front() == '/' ? AT_FDCWD : t.folder.Get(), DirName(link)));
+        t.name = name;
     }
 }
 
 // A file whose permission bits grant no write access to anyone is treated
 // as read-only even for a user (root) whom the system would let write it.
-bool WritableByUs(const std::string& path, const struct stat& st, int& err)
+int WritableByUs(int folder, const std::string& name, const struct stat& st)
 {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        err = errno;
-        return false;
-    }
-    if ((st.st_mode & 0222) == 0) {
-        err = EACCES;
-        return false;
-    }
-    return true;
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    if ((st.st_mode & 0222) == 0)
+        return EACCES;
+    return 0;
 }
 
-std::string RandomSuffix()
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static unsigned counter = 0;
-    unsigned char raw[6];
-    if (::getrandom(raw, sizeof raw, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof raw)) {
-        // Without random bytes, a mix of the time, the process and a counter
-        // still gives distinct names; O_EXCL settles any clash.
-        std::uint64_t v = static_cast<std::uint64_t>(::time(nullptr)) * 2654435761u
-            ^ (static_cast<std::uint64_t>(::getpid()) << 20) ^ ++counter * 40503u;
-        for (auto& b : raw) {
-            b = static_cast<unsigned char>(v);
-            v = (v >> 8) | (v << 56);
-            v *= 6364136223846793005u;
-        }
-    }
-    std::string s;
-    for (unsigned char b : raw)
-        s += kAlphabet[b % (sizeof kAlphabet - 1)];
-    return s;
-}
-
-// Creates the hidden temporary file ".<name>.XXXXXX" beside `target`.
+// Creates the hidden temporary file ".<name>.XXXXXX" in the folder.
 // Returns the descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& target, mode_t mode, std::string& tempPath)
+int CreateTemporary(int folder, const std::string& targetName, mode_t mode, std::string& tempName)
 {
-    std::string name = BaseName(target);
+    std::string name = targetName;
     // Keep the temporary's own name within the file-name limit even when the
     // target's name nearly fills it.
     constexpr std::size_t kDecoration = 1 + 1 + 6; // ".", ".", suffix
     if (name.size() > NAME_MAX - kDecoration)
         name.resize(NAME_MAX - kDecoration);
-    const std::string prefix = DirName(target) + "/." + name + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = prefix + RandomSuffix();
-        const int fd = OpenRetrying(tempPath.c_str(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        tempName = "." + name + "." + RandomNameSuffix();
+        const int fd = OpenAtRetrying(folder, tempName.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -267,115 +245,146 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& tempPat
     return -1;
 }
 
+// Errors of creating the temporary that say this folder takes no new file
+// (not ours to write, no room for one, a name too long), while the file
+// itself may still be rewritten.
+bool NoTemporaryPossible(int err)
+{
+    return err == EACCES || err == EPERM || err == ENAMETOOLONG || err == ENOSPC || err == EDQUOT;
+}
+
 SaveResult SaveFailure(int err, const std::string& path)
 {
     SaveResult r;
-    r.errorNumber = err;
-    r.message = err != 0 ? FileErrorMessage(err, path) : std::string(kFailedToSaveDocumentText);
+    r.errorNumber = err > 0 ? err : 0;
+    r.message = err > 0 ? FileErrorMessage(err, path) : std::string(kFailedToSaveDocumentText);
     return r;
 }
 
 // Removes the temporary file unless it has been renamed into place.
 class TemporaryGuard {
 public:
-    explicit TemporaryGuard(const std::string& path) : m_path(path) {}
+    TemporaryGuard(int folder, const std::string& name) : m_folder(folder), m_name(name) {}
     TemporaryGuard(const TemporaryGuard&) = delete;
     TemporaryGuard& operator=(const TemporaryGuard&) = delete;
-    ~TemporaryGuard()
+    ~TemporaryGuard() { Remove(); }
+    void Remove()
     {
         if (m_armed)
-            ::unlink(m_path.c_str());
+            ::unlinkat(m_folder, m_name.c_str(), 0);
+        m_armed = false;
     }
     void Disarm() { m_armed = false; }
 
 private:
-    const std::string& m_path;
+    int m_folder;
+    const std::string& m_name;
     bool m_armed = true;
 };
+
+// Opens the existing target to read what it is. Returns the descriptor, or
+// -1 with errno set.
+int OpenExisting(const Target& t, struct stat& st)
+{
+    // O_NONBLOCK: whatever took the name since it was looked at (a FIFO)
+    // must not hold the save. A file we may write but not read still
+    // shows its identity through a descriptor open for writing.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = OpenAtRetrying(t.folder.Get(), t.name.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES)
+        fd = OpenAtRetrying(t.folder.Get(), t.name.c_str(), O_WRONLY | kFlags);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISREG(st.st_mode) ? errno : EACCES;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
 
 SaveResult WriteSafely(const std::string& path, std::string_view bytes, const FileSystemCalls& calls)
 {
     if (path.empty())
         return SaveFailure(EINVAL, path);
 
-    std::string target;
-    bool exists = false;
-    struct stat st {};
-    if (const int err = ResolveTarget(path, target, exists, st))
+    Target target;
+    if (const int err = FindTarget(path, target))
         return SaveFailure(err, path);
-    if (BaseName(target).empty())
-        return SaveFailure(exists ? EISDIR : EINVAL, path);
+    const int folder = target.folder.Get();
 
-    if (exists) {
+    UniqueFd old;
+    struct stat oldStat {};
+    if (target.exists) {
         // Renaming over a folder, FIFO or device would replace it with a
         // plain file; a read-only log must not be replaced behind its back.
-        if (!S_ISREG(st.st_mode))
+        if (!S_ISREG(target.st.st_mode))
             return SaveFailure(EACCES, path);
-        int err = 0;
-        if (!WritableByUs(target, st, err))
+        if (const int err = WritableByUs(folder, target.name, target.st))
             return SaveFailure(err, path);
+        // Replacing one name of a file with several would cut it from the
+        // others.
+        if (target.st.st_nlink > 1)
+            return RewriteInPlace(folder, target.name, path, bytes, calls);
+        old.Reset(OpenExisting(target, oldStat));
+        if (!old.Valid())
+            return SaveFailure(errno, path);
+        if (oldStat.st_nlink > 1) { // linked meanwhile
+            old.Reset();
+            return RewriteInPlace(folder, target.name, path, bytes, calls);
+        }
     }
 
     // A new file is created as open() would create it: 0666 less the umask.
-    // For an existing one, start private and copy its permissions below.
-    std::string tempPath;
-    UniqueFd fd(CreateTemporary(target, exists ? 0600 : 0666, tempPath));
-    if (fd.Get() < 0)
-        return SaveFailure(errno, path);
-    TemporaryGuard guard(tempPath);
-
-    if (exists) {
-        // Owner and group first: changing them may clear set-id bits, which
-        // fchmod then puts back. Only the owner or a privileged user may give
-        // the file away; anyone else keeps their own ownership.
-        if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
-            return SaveFailure(errno, path);
-        if (::fchmod(fd.Get(), st.st_mode & 07777) != 0)
-            return SaveFailure(errno, path);
+    // For an existing one, start private and take its identity below.
+    std::string tempName;
+    UniqueFd fd(CreateTemporary(folder, target.name, target.exists ? 0600 : 0666, tempName));
+    if (!fd.Valid()) {
+        const int err = errno;
+        if (target.exists && NoTemporaryPossible(err))
+            return RewriteInPlace(folder, target.name, path, bytes, calls);
+        return SaveFailure(err, path);
     }
+    TemporaryGuard guard(folder, tempName);
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = calls.write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return SaveFailure(errno, path);
-        }
-        if (n == 0) // no progress and no reason given
-            return SaveFailure(0, path);
-        done += static_cast<std::size_t>(n);
+    if (target.exists && CopyFileAttributes(old.Get(), oldStat, fd.Get()) != 0) {
+        // A new file cannot be made to look like the old one (owner, group or
+        // an attribute would be lost): keep the old file and rewrite it.
+        guard.Remove();
+        fd.Reset();
+        old.Reset();
+        return RewriteInPlace(folder, target.name, path, bytes, calls);
     }
+    old.Reset();
 
-    int rc;
-    do {
-        rc = calls.fsync(fd.Get());
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0)
+    if (const int err = WriteFully(fd.Get(), bytes, calls.write))
+        return SaveFailure(err, path);
+    if (const int err = SyncRetrying(fd.Get(), calls.fsync))
+        return SaveFailure(err, path);
+    struct stat written {};
+    if (::fstat(fd.Get(), &written) != 0)
         return SaveFailure(errno, path);
 
     // close() may report a late write error; the descriptor is gone either way.
     if (calls.close(fd.Release()) != 0)
         return SaveFailure(errno, path);
 
-    if (calls.rename(tempPath.c_str(), target.c_str()) != 0)
+    if (calls.renameat(folder, tempName.c_str(), target.name.c_str()) != 0)
         return SaveFailure(errno, path);
     guard.Disarm();
 
-    // Make the rename itself durable. A folder we may not open for reading,
-    // or a file system that cannot sync folders, leaves nothing to do; an I/O
-    // error here is reported although the new bytes are already in place.
-    UniqueFd dir(OpenRetrying(DirName(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) {
-        do {
-            rc = calls.fsyncDirectory(dir.Get());
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-            return SaveFailure(errno, path);
-    }
+    // Make the rename itself durable. A folder we may not open for reading
+    // (EBADF on a place-only descriptor), or a file system that cannot sync
+    // folders, leaves nothing to do; an I/O error here is reported although
+    // the new bytes are already in place.
+    const int err = SyncRetrying(folder, calls.fsyncDirectory);
+    if (err != 0 && err != EBADF && err != EINVAL && err != EROFS && err != ENOTSUP)
+        return SaveFailure(err, path);
 
     SaveResult ok;
     ok.ok = true;
+    ok.stamp = FileStamp::Of(written);
     return ok;
 }
 
@@ -401,6 +410,5 @@ bool IsWritableRegularFile(const std::string& path)
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    int err = 0;
-    return WritableByUs(path, st, err);
+    return WritableByUs(AT_FDCWD, path, st) == 0;
 }

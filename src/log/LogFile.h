@@ -5,6 +5,8 @@
 // converted on the way in or out. Paths are bytes as the system hands them
 // over; every message shows the path exactly as the caller passed it.
 
+#include "log/FileStamp.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,18 +23,22 @@ struct LoadResult {
     LoadStatus status = LoadStatus::CannotOpen;
     std::string bytes;    // the file's contents when status is Ok
     std::string message;  // the text to show when status is not Ok
+    FileStamp stamp;      // the file as it was read, when status is Ok
 };
 
 // Reads the whole file at `path` (symlinks are followed). Refuses anything
 // that is not a regular file (folder, FIFO, device, socket) without blocking
-// on it, and any file above kMaxLogBytes, whether it was that large when
-// opened or grew past the limit while being read.
+// on it, any file above kMaxLogBytes, whether it was that large when opened
+// or grew past the limit while being read, and a file whose reading would
+// wait for data that may never come (the kernel's log, for one): reading
+// never blocks where the file system lets it say so.
 LoadResult ReadLogFile(const std::string& path);
 
 struct SaveResult {
     bool ok = false;
     std::string message;  // the text to show when ok is false
     int errorNumber = 0;  // errno behind the failure, 0 when there was none
+    FileStamp stamp;      // the file as written, when ok
 };
 
 // The low-level calls a save goes through, replaceable so that tests can make
@@ -41,26 +47,41 @@ struct SaveResult {
 // even when it reports a failure (as the system call does on Linux).
 struct FileSystemCalls {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
-    std::function<int(int fd)> fsync;           // the freshly written temporary file
+    std::function<int(int fd)> fsync;           // the freshly written file
     std::function<int(int fd)> fsyncDirectory;  // the folder, after the rename
     std::function<int(int fd)> close;
-    std::function<int(const char* from, const char* to)> rename;
+    // Both names are in the folder open at `dirFd`.
+    std::function<int(int dirFd, const char* from, const char* to)> renameat;
 
     // The real system calls.
     static const FileSystemCalls& System();
 };
 
 // Replaces the file at `path` with `bytes` so that, whatever goes wrong, the
-// file holds either its old contents or the new ones, never a mix:
-// the bytes go to a hidden temporary file in the target's folder, which is
-// synced, given the target's permissions (and owner and group when allowed),
-// closed and renamed over the target; then the folder is synced.
+// file holds either its old contents or the new ones, never a mix, and keeps
+// everything else that makes it the same file.
+//
+// Usually the bytes go to a hidden temporary file in the target's folder,
+// which gets the target's owner, group, mode and extended attributes (its
+// ACL among them), is synced, closed and renamed over the target; then the
+// folder is synced. Where that would lose something (the file has more than
+// one name, its owner, group or an attribute cannot be given to a new file,
+// or no temporary file can be made in the folder), the file is rewritten in
+// place instead: its old bytes first go to a recovery copy in the user's
+// state folder (see RecoveryCopy.h) and stay in memory; the file is then
+// written from its start, cut to the new length and synced; if any of that
+// fails the old bytes are written back. When not even the recovery copy can
+// be made, nothing is written and the message says why.
+//
 // A symlink is followed, so the link stays a link to the rewritten file.
-// A new file gets mode 0666 less the umask. Folders, devices, FIFOs and
-// read-only files are refused with "Access to %1 was denied.".
-// On failure the temporary file is removed and the old file is untouched
-// (except when only the final folder sync fails: the new bytes are then in
-// place but the failure is still reported).
+// Every step works relative to the target's folder, so paths close to the
+// system's length limit work. A new file gets mode 0666 less the umask.
+// Folders, devices, FIFOs and read-only files are refused with
+// "Access to %1 was denied.". On failure no temporary file is left and the
+// old file holds its old bytes (except when only the final folder sync
+// fails: the new bytes are then in place but the failure is still reported;
+// and when the old bytes of an in-place rewrite could not be written back:
+// the message then names the recovery copy that holds them).
 SaveResult WriteLogFileSafely(const std::string& path, std::string_view bytes);
 SaveResult WriteLogFileSafely(const std::string& path, std::string_view bytes,
                               const FileSystemCalls& calls);

@@ -1,8 +1,8 @@
 #pragma once
 // Starting the save helper as a separate process: with extra environment
 // (the preloaded fault library), optionally as the unprivileged user
-// "nobody", with a watchdog so that a hang fails the test instead of
-// blocking it.
+// "nobody" or as any user and groups, with a watchdog so that a hang fails
+// the test instead of blocking it.
 
 #include <cerrno>
 #include <csignal>
@@ -20,9 +20,18 @@ namespace fault {
 
 inline constexpr uid_t kNobody = 65534;
 
+// Who a child runs as (root can become any user, with or without a passwd
+// entry).
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups; // supplementary groups
+};
+
 struct ChildOptions {
-    std::vector<std::string> extraEnv;  // "NAME=value"
+    std::vector<std::string> extraEnv;  // "NAME=value", in place of any NAME inherited
     bool asNobody = false;              // drop to uid/gid 65534 before exec
+    const Identity* as = nullptr;       // or drop to this user and groups
     unsigned watchdogSeconds = 120;
 };
 
@@ -39,8 +48,18 @@ public:
         // calls happen in between.
         std::vector<std::string> env;
         bool sawAsan = false;
+        const auto overridden = [&options](const std::string& v) {
+            for (const std::string& extra : options.extraEnv) {
+                const auto eq = extra.find('=');
+                if (eq != std::string::npos && v.compare(0, eq + 1, extra, 0, eq + 1) == 0)
+                    return true;
+            }
+            return false;
+        };
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
+            if (overridden(v))
+                continue;
             if (v.rfind("ASAN_OPTIONS=", 0) == 0) {
                 v += ":verify_asan_link_order=0";
                 sawAsan = true;
@@ -69,6 +88,11 @@ public:
                 ::_exit(126);
             if (options.asNobody && ::geteuid() == 0 &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(125);
+            if (options.as &&
+                (::setgroups(options.as->groups.size(), options.as->groups.data()) != 0 ||
+                 ::setresgid(options.as->gid, options.as->gid, options.as->gid) != 0 ||
+                 ::setresuid(options.as->uid, options.as->uid, options.as->uid) != 0))
                 ::_exit(125);
             ::execve(args[0], args.data(), envp.data());
             ::_exit(127);

@@ -3,9 +3,9 @@
 // with a preloaded library that makes that call fail. After each failure the
 // target holds exactly its old bytes (or still does not exist), the right
 // message was shown, no temporary file is left, and the next save with the
-// fault gone succeeds.
-#include "Child.h"
-#include "TestFiles.h"
+// fault gone succeeds. Where no temporary file can be made beside an
+// existing log, the log is rewritten in place instead and the save succeeds.
+#include "Helper.h"
 
 #include <gtest/gtest.h>
 
@@ -17,68 +17,17 @@ using namespace fault;
 
 namespace {
 
-const std::string kEnd = "END-OF-LOG:\r\n";
-
-std::string Expand(const std::string& pattern, const std::string& path)
-{
-    std::string s = pattern;
-    if (const auto at = s.find("%1"); at != std::string::npos)
-        s.replace(at, 2, path);
-    return s;
-}
-
-const std::string kDiskFull = "Disk full while accessing %1.";
-const std::string kHardIo = "A hardware I/O error was reported while accessing %1.";
-const std::string kDenied = "Access to %1 was denied.";
-const std::string kTooMany = "%1 could not be opened because there are too many open files.";
-
 struct Fault {
     const char* call;
     int err;
     std::size_t after; // bytes written before write fails
     std::string message;
+    bool inPlaceOnSave = false; // an existing log is rewritten in place instead
 };
 
-struct HelperRun {
-    int status = 0;
-    std::vector<std::string> messages;   // shown before the retry
-    std::vector<std::string> injected;   // calls the library made fail
-    bool askedForName = false;
-    std::string retry;                   // "ok", "failed" or "" without a retry
-    std::vector<std::string> folderAfterFailure;
-    std::string targetAfterFailure;
-    std::string output;
-};
-
-// Runs the helper; when its save fails, looks at the folder before letting
-// it try again.
-HelperRun RunHelper(const std::string& mode, const std::string& folder, const std::string& target,
-              const std::string& source, const ChildOptions& options)
+std::vector<std::string> Env(const std::string& folder, const Fault& f, const std::string& state = "")
 {
-    HelperRun run;
-    Child child({VORLISK_SAVE_HELPER, mode, target, source}, options);
-    if (child.ReadUntilLine("FAILED")) {
-        run.folderAfterFailure = ListFolder(folder);
-        run.targetAfterFailure = ReadBytes(target);
-        run.messages = child.Lines("MESSAGE: ");
-        child.Send("go\n");
-    }
-    run.status = child.Finish();
-    if (run.messages.empty())
-        run.messages = child.Lines("MESSAGE: ");
-    run.injected = child.Lines("vorlisk-fault: ");
-    run.askedForName = !child.Lines("ASKED-FOR-NAME").empty();
-    const auto retry = child.Lines("RETRY: ");
-    run.retry = retry.empty() ? "" : retry.back();
-    run.output = child.Output();
-    return run;
-}
-
-std::vector<std::string> Env(const std::string& folder, const Fault& f)
-{
-    return {std::string("LD_PRELOAD=") + VORLISK_FAULT_SHIM, "VORLISK_FAULT_DIR=" + folder,
-            std::string("VORLISK_FAULT_CALL=") + f.call, "VORLISK_FAULT_ERRNO=" + std::to_string(f.err),
-            "VORLISK_FAULT_AFTER=" + std::to_string(f.after)};
+    return FaultEnv(folder, f.call, f.err, f.after, state);
 }
 
 } // namespace
@@ -104,7 +53,10 @@ TEST(SaveFaults, EveryFailingCallLeavesTheOldFileOrNoneAndTheNextSaveWorks)
         {"rename", ENOSPC, 0, kDiskFull},
         {"rename", EACCES, 0, kDenied},
         {"rename", EROFS, 0, kDenied},
-        {"create", ENOSPC, 0, kDiskFull},
+        // No temporary file in the folder: a new log cannot be made, an
+        // existing one is rewritten in place.
+        {"create", ENOSPC, 0, kDiskFull, true},
+        {"create", EACCES, 0, kDenied, true},
         {"create", EMFILE, 0, kTooMany},
         {"create", EROFS, 0, kDenied},
         {"create", EIO, 0, kHardIo},
@@ -122,8 +74,19 @@ TEST(SaveFaults, EveryFailingCallLeavesTheOldFileOrNoneAndTheNextSaveWorks)
             if (mode == "save")
                 WriteBytes(target, oldLog);
             const auto before = ListFolder(folder.Path());
+            TempFolder state;
 
-            const HelperRun run = RunHelper(mode, folder.Path(), target, source, {Env(folder.Path(), f)});
+            const HelperRun run = RunHelper(mode, folder.Path(), target, source, {Env(folder.Path(), f, state.Path())});
+            if (f.inPlaceOnSave && mode == "save") {
+                EXPECT_EQ(DescribeStatus(run.status), "exit 0") << run.output;
+                EXPECT_EQ(run.injected, std::vector<std::string>{f.call});
+                EXPECT_EQ(run.messages, std::vector<std::string>{});
+                EXPECT_EQ(Difference(ReadBytes(target), newLog + kEnd), "");
+                EXPECT_EQ(ListFolder(folder.Path()), before);
+                EXPECT_EQ(ListFolder(state / "vorlisk"), std::vector<std::string>{}) << "the recovery copy stayed";
+                ++injected;
+                continue;
+            }
             EXPECT_EQ(DescribeStatus(run.status), "exit 3") << run.output;
             ASSERT_FALSE(run.injected.empty()) << "the fault never fired:\n" << run.output;
             EXPECT_EQ(run.injected.front(), f.call);
@@ -196,9 +159,8 @@ TEST(SaveFaults, AnOrdinaryUserCannotReplaceWhatIsNotTheirs)
         bool expectAskForName;   // Save turns into Save As
         bool expectDenied;       // "Access to ... was denied."
     } cases[] = {
-        // The file may be written but the folder takes no temporary file.
-        {"read-only folder", 0555, true, 0644, true, "save", false, true},
-        {"folder of another user", 0755, false, 0666, true, "save", false, true},
+        // (A writable file in a folder that takes no temporary file is
+        // rewritten in place: see KeepIdentity_test.cpp.)
         // Read-only files: Save asks for a name; Save As to the name is refused.
         {"read-only file, save", 0755, true, 0444, true, "save", true, false},
         {"read-only file, save as", 0755, true, 0444, true, "saveas", false, true},

@@ -5,6 +5,10 @@
 //   vorlisk_save_helper saveas TARGET SOURCE   Save As to TARGET
 //   vorlisk_save_helper loop   TARGET FIRSTGEN saves generation after generation
 //                                               until killed
+//   vorlisk_save_helper open   TARGET -        File Open of TARGET; prints "OPENED <size>"
+//                                               or "NOT-OPENED"
+//   vorlisk_save_helper new    FOLDER -        File New in FOLDER (its header
+//                                               template); prints "NEW <size>"
 // "save" and "saveas" print every message shown as "MESSAGE: <text>" and a
 // request for a file name as "ASKED-FOR-NAME". After a failed save they
 // print "FAILED", wait for a line on standard input (the test looks at the
@@ -24,6 +28,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +77,22 @@ int main(int argc, char** argv)
             if (!doc.DoFileSave())
                 return 4;
         }
+    }
+
+    if (mode == "open") {
+        bool beganLoading = false;
+        if (doc.OnOpenDocument(target, beganLoading))
+            std::cout << "OPENED " << holder.Str().size() << std::endl;
+        else
+            std::cout << "NOT-OPENED" << std::endl;
+        return 0;
+    }
+    if (mode == "new") {
+        if (::chdir(target.c_str()) != 0)
+            return 2;
+        doc.OnNewDocument();
+        std::cout << "NEW " << holder.Str().size() << std::endl;
+        return 0;
     }
 
     if (mode != "save" && mode != "saveas")

@@ -5,6 +5,7 @@
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/SendMail.h"
+#include "log/MemoryTextHolder.h"
 #include "qso/CQsoDlg.h"
 
 #include <QAction>
@@ -12,6 +13,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 class AppTest : public AppFixture {
@@ -158,6 +163,18 @@ TEST_F(AppTest, SendingAnUnsavedLogAttachesACopyAndKeepsTheLogAsItWas)
     EXPECT_EQ(args.substr(0, 9), "--attach\n");
     EXPECT_NE(args.find("/Untitled\n"), std::string::npos);
     EXPECT_EQ(ReadFile(Path("mail-copy")), "QSO: one\r\nEND-OF-LOG:\r\n");
+    // The copy lives in a private folder of the program's own under the
+    // runtime folder: nobody else may read it.
+    const std::string mailFolder = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/vorlisk/mail/";
+    const std::string copy = args.substr(9, args.size() - 10);
+    EXPECT_EQ(copy.rfind(mailFolder, 0), 0u) << copy;
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(copy.substr(0, copy.rfind('/')).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(mailFolder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_EQ(Text(), "QSO: one\r\nEND-OF-LOG:\r\n") << "the view shows the end-of-log line";
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(Doc().GetPathName().empty());
@@ -175,6 +192,50 @@ TEST_F(AppTest, SendingAnUnsavedLogAttachesACopyAndKeepsTheLogAsItWas)
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to load mail system support."});
 }
 
+TEST_F(AppTest, AMailCopyOutlivesTheProgramAndGoesAfterADay)
+{
+    // The mail client may read the attachment only when the message is sent,
+    // long after the program has ended.
+    const std::string script = Path("mailer.sh");
+    WriteFile(script, "#!/bin/sh\nprintf '%s' \"$2\" > \"" + Path("mail-path") + "\"\n");
+    QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MemoryTextHolder text("QSO: kept\r\n");
+    CVorliskDoc doc;
+    doc.SetView(&text);
+    doc.SetModifiedFlag(true);
+    const auto send = [&] {
+        SendMail mail;
+        mail.SetMailProgram(QString::fromStdString(script));
+        QSignalSpy done(&mail, &SendMail::Finished);
+        mail.Send(doc);
+        EXPECT_TRUE(done.wait(5000));
+        return ReadFile(Path("mail-path"));
+    }; // the sender is gone here, as at the end of the program
+    const std::string first = send();
+    EXPECT_EQ(ReadFile(first), "QSO: kept\r\nEND-OF-LOG:\r\n");
+    const std::string second = send();
+    EXPECT_NE(first, second) << "each mail gets a copy of its own";
+
+    // The first copy is two days old at the next start; the second is fresh.
+    const std::string firstFolder = first.substr(0, first.rfind('/'));
+    const timespec old[2] = {{std::time(nullptr) - 2 * 24 * 3600, 0}, {std::time(nullptr) - 2 * 24 * 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, firstFolder.c_str(), old, 0), 0);
+    SendMail::RemoveOldCopies();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(firstFolder)));
+    EXPECT_EQ(ReadFile(second), "QSO: kept\r\nEND-OF-LOG:\r\n");
+
+    // Without a runtime folder, the copy goes to the cache folder.
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string cache = std::getenv("XDG_CACHE_HOME");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+    const std::string cached = send();
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    EXPECT_EQ(cached.rfind(Path("cache") + "/vorlisk/mail/", 0), 0u) << cached;
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
 {
     WriteFile(Path("cabrhdr.txt"), "HEADER\nEND-OF-LOG:\n");
@@ -189,7 +250,7 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
         // Keys go to the focus widget once the dialog's window is active;
         // until then the focus is still in the main window.
         auto* dialog = qobject_cast<CQsoDlg*>(QApplication::activeModalWidget());
-        if (!dialog || QApplication::activeWindow() != dialog) {
+        if (!dialog || QApplication::activeWindow() != dialog || !dialog->isAncestorOf(QApplication::focusWidget())) {
             QTimer::singleShot(10, operate);
             return;
         }

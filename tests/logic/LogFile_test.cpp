@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -192,6 +193,12 @@ protected:
         std::string tmpl = (std::filesystem::temp_directory_path() / "vorlisk-logfile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
         m_dir = tmpl;
+        // Recovery copies of in-place saves go here, never to the user's own
+        // state folder.
+        std::string state = (std::filesystem::temp_directory_path() / "vorlisk-state-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(state.data()), nullptr) << std::strerror(errno);
+        m_state = state;
+        ::setenv("XDG_STATE_HOME", m_state.c_str(), 1);
     }
 
     void TearDown() override
@@ -205,11 +212,14 @@ protected:
                 ::chmod(it->path().c_str(), 0700);
         }
         std::filesystem::remove_all(m_dir, ec);
+        std::filesystem::remove_all(m_state, ec);
+        ::unsetenv("XDG_STATE_HOME");
     }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
     std::string m_dir;
+    std::string m_state;
 };
 
 // --- reading ----------------------------------------------------------------
@@ -368,6 +378,29 @@ TEST_F(LogFileTest, ReadRefusesAFifoWithoutWaitingForAWriter)
                             Expand("Access to %1 was denied.", fifo));
 }
 
+TEST_F(LogFileTest, ReadOfTheKernelLogReturnsInsteadOfWaiting)
+{
+    // /proc/kmsg is a regular file whose read waits until the kernel logs
+    // something. Reading it takes the messages away from the system's log
+    // reader, so the check runs only while none are waiting.
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "SKIPPED LOUDLY: /proc/kmsg cannot be opened here (" << std::strerror(errno)
+                     << "); the would-block case is still covered by the fault tests";
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 0);
+    ::close(fd);
+    if (ready != 0)
+        GTEST_SKIP() << "SKIPPED LOUDLY: kernel messages are waiting in /proc/kmsg; reading would take them "
+                        "from the system's log";
+    EXPECT_CHILD_REPORT(RunInChild([] {
+                            const LoadResult r = ReadLogFile("/proc/kmsg");
+                            return std::to_string(static_cast<int>(r.status)) + " " + r.message;
+                        }),
+                        std::to_string(static_cast<int>(LoadStatus::CannotOpen)) +
+                            " /proc/kmsg was not opened: reading it would wait for data that may never come.");
+}
+
 // --- saving -----------------------------------------------------------------
 
 TEST_F(LogFileTest, SaveKeepsPermissionsOwnerAndGivesNewFilesTheUmask)
@@ -500,9 +533,9 @@ TEST_F(LogFileTest, SaveWritesEverythingThroughShortAndInterruptedWritesInASafeO
         rec->events.push_back("close");
         return ::close(fd);
     };
-    calls.rename = [rec](const char* from, const char* to) {
+    calls.renameat = [rec](int dirFd, const char* from, const char* to) {
         rec->events.push_back("rename");
-        return ::rename(from, to);
+        return ::renameat(dirFd, from, dirFd, to);
     };
     calls.fsyncDirectory = [rec](int fd) {
         rec->events.push_back("fsync folder");
@@ -567,7 +600,7 @@ TEST_F(LogFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
          "Disk full while accessing %1."},
         {"rename is refused",
          [](FileSystemCalls& c) {
-             c.rename = [](const char*, const char*) {
+             c.renameat = [](int, const char*, const char*) {
                  errno = EPERM;
                  return -1;
              };
@@ -575,7 +608,7 @@ TEST_F(LogFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
          "Access to %1 was denied."},
         {"rename fails for an unusual reason",
          [](FileSystemCalls& c) {
-             c.rename = [](const char*, const char*) {
+             c.renameat = [](int, const char*, const char*) {
                  errno = EXDEV;
                  return -1;
              };
@@ -605,15 +638,20 @@ TEST_F(LogFileTest, TemporaryIsHiddenBesideTheTarget)
     std::string from;
     std::string to;
     FileSystemCalls calls = FileSystemCalls::System();
-    calls.rename = [&](const char* f, const char* t) {
+    std::string folder;
+    calls.renameat = [&](int dirFd, const char* f, const char* t) {
         from = f;
         to = t;
-        return ::rename(f, t);
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirFd);
+        folder = std::filesystem::read_symlink(link).string();
+        return ::renameat(dirFd, f, dirFd, t);
     };
     WriteRaw(Path("log.txt"), "old");
     ASSERT_TRUE(WriteLogFileSafely(Path("log.txt"), "new", calls).ok);
-    EXPECT_EQ(to, Path("log.txt"));
-    EXPECT_EQ(from.rfind(Path(".log.txt."), 0), 0u) << from;
+    EXPECT_EQ(folder, std::filesystem::canonical(m_dir).string());
+    EXPECT_EQ(to, "log.txt");
+    EXPECT_EQ(from.rfind(".log.txt.", 0), 0u) << from;
     EXPECT_EQ(from.size(), to.size() + 8);
 }
 
@@ -673,30 +711,39 @@ TEST_F(LogFileTest, UnprivilegedUserMeetsLockedFoldersAndFiles)
     ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
     WriteRaw(Path("secret.log"), "private\r\n", 0000);
     WriteRaw(Path("theirs.log"), "x", 0644);
+    // The ordinary user's own state folder, for the recovery copy.
+    const std::string state = Path("state");
+    ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(Path("theirs.log").c_str(), 0, 0), 0);
+        ASSERT_EQ(::chown(state.c_str(), 65534, 65534), 0);
     }
 
     const std::string expected = "writable:1\n"
-        "save:" + Expand("Access to %1 was denied.", inLocked) + "\n"
+        "save:\n"
         "new:" + Expand("Access to %1 was denied.", Path("locked/new.log")) + "\n"
         "read:" + Expand("Access to %1 was denied.", Path("secret.log")) + "\n"
         "secret writable:0\n";
     EXPECT_CHILD_REPORT(RunInChild([&] {
                             DropPrivilegesIfRoot();
+                            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
                             std::string out;
-                            // The file itself is writable, so Save will try...
+                            // The file itself is writable, so Save tries, and
+                            // since the folder takes no temporary file, the
+                            // file is rewritten in place.
                             out += "writable:" + std::to_string(IsWritableRegularFile(inLocked)) + "\n";
-                            // ...and the folder refuses the temporary file.
                             out += "save:" + WriteLogFileSafely(inLocked, "new\r\n").message + "\n";
+                            // A new file needs the folder.
                             out += "new:" + WriteLogFileSafely(Path("locked/new.log"), "new").message + "\n";
                             out += "read:" + ReadLogFile(Path("secret.log")).message + "\n";
                             out += "secret writable:" + std::to_string(IsWritableRegularFile(Path("secret.log"))) + "\n";
                             return out;
                         }),
                         expected);
-    EXPECT_EQ(ReadRaw(inLocked), "old\r\n");
+    EXPECT_EQ(ReadRaw(inLocked), "new\r\n");
+    EXPECT_EQ(ModeOf(inLocked), 0666u);
     EXPECT_EQ(ListDir(Path("locked")), std::vector<std::string>{"log.txt"});
+    EXPECT_EQ(ListDir(state + "/vorlisk"), std::vector<std::string>{}) << "the recovery copy stayed";
 
     if (::geteuid() == 0) {
         EXPECT_CHILD_REPORT(RunInChild([&] {
