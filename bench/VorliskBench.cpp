@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Vorlisk benchmark. Runs the program's own code paths offscreen and
 // prints a Markdown table: every figure is the median of several runs and
 // stands beside its floor, measured in the same run, with the ratio.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vorlisk developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by scripts/run, scripts/test and scripts/bench: make sure the Debian
 # packages a build needs are present, then configure and build.
 # Sourced, not run; expects $VORLISK_ROOT.

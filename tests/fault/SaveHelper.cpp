@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves a log through the document's real save path, for tests that make
 // the file system fail under it or kill it in the middle of a save.
 //

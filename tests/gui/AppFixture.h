@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A whole program in a temporary folder: the application object with file
 // dialogs and message boxes answered by the test.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The log document in the running program: new logs from the template,
 // byte-exact open and save, the end-of-log line, the save prompts, and what
 // every failure shows.
