@@ -231,12 +231,10 @@ void CVorliskApp::OnFileNew() { m_template->NewDocument(); }
 void CVorliskApp::OnFileOpen()
 {
     FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-    const std::optional<QString> path = dialogs.AskOpenPath(m_frame);
+    const std::optional<std::string> path = dialogs.AskOpenPath(m_frame);
     if (!path)
         return;
-    // The working folder follows the chosen file.
-    QDir::setCurrent(QFileInfo(*path).absolutePath());
-    OpenFile(PathBytes(*path));
+    OpenFile(*path);
 }
 
 void CVorliskApp::OnFileSave() { m_doc->DoFileSave(); }

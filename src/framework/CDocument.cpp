@@ -14,13 +14,6 @@
 
 namespace {
 const QString kUntitled = QStringLiteral("Untitled");
-
-// After a file was chosen in a dialog, the working folder is that file's
-// folder: a later New reads the header template from there.
-void MoveToFolderOf(const QString& path)
-{
-    QDir::setCurrent(QFileInfo(path).absolutePath());
-}
 } // namespace
 
 std::string PathBytes(const QString& path)
@@ -124,13 +117,12 @@ bool CDocument::DoSave(const std::string* path, bool replace)
     if (path) {
         target = *path;
     } else {
-        const QString proposed = m_pathName.empty() ? m_title : PathText(m_pathName);
+        const std::string proposed = m_pathName.empty() ? m_title.toStdString() : m_pathName;
         FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-        const std::optional<QString> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
+        const std::optional<std::string> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
         if (!chosen)
             return false;
-        MoveToFolderOf(*chosen);
-        target = PathBytes(*chosen);
+        target = *chosen;
     }
     // A failed save leaves whatever file stood at the chosen name untouched.
     if (!OnSaveDocument(target))

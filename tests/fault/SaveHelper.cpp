@@ -31,9 +31,9 @@
 namespace {
 
 class NoNameDialogs : public FileDialogs {
-public:
-    std::optional<QString> AskOpenPath(QWidget*) override { return std::nullopt; }
-    std::optional<QString> AskSavePath(QWidget*, const QString&) override
+protected:
+    std::optional<std::string> ChooseOpenPath(QWidget*) override { return std::nullopt; }
+    std::optional<std::string> ChooseSavePath(QWidget*, const std::string&) override
     {
         std::cout << "ASKED-FOR-NAME" << std::endl;
         return std::nullopt;

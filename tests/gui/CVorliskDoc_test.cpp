@@ -238,7 +238,7 @@ TEST_F(DocTest, SaveAsksForANameWhenTheFileVanishedOrIsReadOnly)
     dialogs.saveAnswers.push_back(std::nullopt);
     app.OnFileSave();
     ASSERT_EQ(dialogs.saveProposals.size(), 1u);
-    EXPECT_EQ(dialogs.saveProposals[0].toStdString(), path) << "the current path is proposed";
+    EXPECT_EQ(dialogs.saveProposals[0], path) << "the current path is proposed";
 
     WriteFile(path, "LOG\r\n");
     chmod(path.c_str(), 0444);
