@@ -67,34 +67,6 @@ bool DesktopOffersFileDialog()
     return offered;
 }
 
-// A desktop dialog hands back the chosen file as a URL or as text. A URL's
-// percent-encoded path keeps the name's bytes; text read from a name that is
-// not valid UTF-8 does not, and then the name is looked up among the
-// folder's entries: the one entry that shows as the returned name is the
-// file (its bytes are found again; an ambiguous name stays as returned).
-std::string PathFromDesktop(const QUrl& url)
-{
-    std::string path = Bytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-    if (PathExists(path))
-        return path;
-    const std::string folder = FolderOf(path);
-    if (folder.empty())
-        return path;
-    const QString shown = BuiltInFileDialog::DisplayName(path.substr(folder.size() + (folder == "/" ? 0 : 1)));
-    const auto entries = ListFolder(folder);
-    if (!entries)
-        return path;
-    const FolderEntry* match = nullptr;
-    for (const FolderEntry& entry : *entries) {
-        if (BuiltInFileDialog::DisplayName(entry.name) != shown)
-            continue;
-        if (match)
-            return path;
-        match = &entry;
-    }
-    return match ? JoinPath(folder, match->name) : path;
-}
-
 std::optional<std::string> RunDesktopDialog(QWidget* parent, bool save, const std::string& proposedPath)
 {
     ToolkitSettingsAside aside;
@@ -109,7 +81,7 @@ std::optional<std::string> RunDesktopDialog(QWidget* parent, bool save, const st
         dialog.selectFile(BuiltInFileDialog::DisplayName(proposedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return std::nullopt;
-    return PathFromDesktop(dialog.selectedUrls().constFirst());
+    return ChosenFileBytes(dialog.selectedUrls().constFirst());
 }
 
 class SystemFileDialogs final : public FileDialogs {
@@ -140,6 +112,34 @@ protected:
     }
 };
 } // namespace
+
+// A desktop dialog hands back the chosen file as a URL or as text. A URL's
+// percent-encoded path keeps the name's bytes; text read from a name that is
+// not valid UTF-8 does not, and then the name is looked up among the
+// folder's entries: the one entry that shows as the returned name is the
+// file (its bytes are found again; an ambiguous name stays as returned).
+std::string ChosenFileBytes(const QUrl& url)
+{
+    std::string path = Bytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    if (PathExists(path))
+        return path;
+    const std::string folder = FolderOf(path);
+    if (folder.empty())
+        return path;
+    const QString shown = BuiltInFileDialog::DisplayName(path.substr(folder.size() + (folder == "/" ? 0 : 1)));
+    const auto entries = ListFolder(folder);
+    if (!entries)
+        return path;
+    const FolderEntry* match = nullptr;
+    for (const FolderEntry& entry : *entries) {
+        if (BuiltInFileDialog::DisplayName(entry.name) != shown)
+            continue;
+        if (match)
+            return path;
+        match = &entry;
+    }
+    return match ? JoinPath(folder, match->name) : path;
+}
 
 std::optional<std::string> FileDialogs::AskOpenPath(QWidget* parent)
 {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QUrl;
 class QWidget;
 
 class FileDialogs {
@@ -35,3 +36,9 @@ protected:
     virtual std::optional<std::string> ChooseOpenPath(QWidget* parent) = 0;
     virtual std::optional<std::string> ChooseSavePath(QWidget* parent, const std::string& proposedPath) = 0;
 };
+
+// The path of the file a desktop dialog chose. A URL's percent-encoded path
+// keeps the name's bytes; a name that was not valid UTF-8 and came back as
+// text (U+FFFD in place of its bad bytes) is found again among its folder's
+// entries when exactly one of them shows as that name.
+std::string ChosenFileBytes(const QUrl& url);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,6 +239,35 @@ TEST_F(BuiltInFileDialogTest, FoldersAreEnteredByTheirBytes)
     EXPECT_EQ(d->Folder(), folder);
     EXPECT_EQ(Listed(*d), std::vector<std::string>{"log.txt"});
     EXPECT_FALSE(d->ChosenPath());
+}
+
+// What the desktop's dialogs hand back for a name that is not valid UTF-8:
+// the desktop portal a URL whose path keeps the bytes percent-encoded, Qt's
+// GTK dialog a URL made from text with U+FFFD in place of the bad byte.
+TEST_F(BuiltInFileDialogTest, TheDesktopsAnswerBecomesTheFilesTrueBytes)
+{
+    const std::string latin1 = Make("caf\xe9.log");
+    const std::string utf8 = Make("caf\xc3\xa9.log");
+    MakeFolder("two");
+    Make("two/x\xe9.log");
+    Make("two/x\xe8.log");
+    const auto fromText = [](const std::string& path) { return QUrl::fromLocalFile(QString::fromUtf8(path.c_str())); };
+    struct Case {
+        const char* what;
+        QUrl url;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"percent-encoded bytes", QUrl::fromEncoded(QByteArray("file://") + QByteArray(root.c_str()).toPercentEncoding("/") + "/caf%E9.log"), latin1},
+        {"text with U+FFFD, one such entry", fromText(latin1), latin1},
+        {"valid UTF-8", fromText(utf8), utf8},
+        {"two entries show alike: left as returned", fromText(root + "/two/x\xe9.log"), root + "/two/x\xef\xbf\xbd.log"},
+        {"no such file: left as returned", fromText(root + "/gone\xe9.log"), root + "/gone\xef\xbf\xbd.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ChosenFileBytes(c.url), c.expected);
+    }
 }
 
 // The real dialogs, as FileDialogs::System() shows them offscreen, where the
