@@ -182,8 +182,11 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
 
     int passes = 0;
     std::function<void()> operate = [&] {
+        // Keys go to the focus widget, so wait until the dialog has the focus
+        // too, not only its place on the modal stack: on a busy machine the
+        // view still has it for a moment.
         auto* dialog = qobject_cast<CQsoDlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || !dialog->isAncestorOf(QApplication::focusWidget())) {
             QTimer::singleShot(10, operate);
             return;
         }
