@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

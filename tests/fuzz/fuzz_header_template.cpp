@@ -7,6 +7,8 @@
 #include "FuzzCheck.h"
 #include "log/HeaderTemplate.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

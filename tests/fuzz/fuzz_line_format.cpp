@@ -7,6 +7,8 @@
 #include "FuzzCheck.h"
 #include "qso/QsoRecord.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 

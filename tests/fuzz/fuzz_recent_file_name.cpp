@@ -9,6 +9,8 @@
 #include "app/RecentFileList.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 

@@ -9,6 +9,8 @@
 #include "qso/TimeStep.h"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
