@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for start-up and memory: a bare Qt main window holding a plain
 // text editor, at the size the benchmark gives the log window. Prints the
 // moment of its first paint and its peak memory, then quits.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a start-up child process reports: the moment its window's first paint
 // finished (on the system-wide monotonic clock, so the parent can subtract

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Vorlisk benchmark. Runs the program's own code paths offscreen and
 // prints a Markdown table: every figure is the median of several runs and
 // stands beside its floor, measured in the same run, with the ratio.
@@ -154,9 +157,11 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    std::optional<QString> AskOpenPath(QWidget*) override { return next; }
-    std::optional<QString> AskSavePath(QWidget*, const QString&) override { return next; }
-    std::optional<QString> next;
+    std::optional<std::string> next;
+
+protected:
+    std::optional<std::string> ChooseOpenPath(QWidget*) override { return next; }
+    std::optional<std::string> ChooseSavePath(QWidget*, const std::string&) override { return next; }
 };
 
 // Types the contacts into the Add QSO command: each Run() is the next pass of
@@ -341,7 +346,7 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
     app.MainFrame()->resize(kWindowWidth, kWindowHeight);
     CVorliskView& view = *app.View();
     const auto openLog = [&](const std::string& path) {
-        dialogs.next = QString::fromStdString(path);
+        dialogs.next = path;
         app.OnFileOpen();
     };
 

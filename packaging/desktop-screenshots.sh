@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Vorlisk developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes the desktop pictures in docs/images that show Vorlisk on a real
 # window manager: a dark colour scheme, 2x scaling and a large desktop font.
 # Runs the program on a virtual X server (xvfb-run) under openbox and grabs

@@ -1,9 +1,26 @@
+# SPDX-FileCopyrightText: 2026 The Vorlisk developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by scripts/run, scripts/test and scripts/bench: make sure the Debian
 # packages a build needs are present, then configure and build.
 # Sourced, not run; expects $VORLISK_ROOT.
 
+# What every build needs: compiler, Qt, QScintilla, GoogleTest (the tests are
+# configured with the program), and what `cpack -G DEB` in the README's
+# install section runs (dpkg-shlibdeps from dpkg-dev, file).
 vorlisk_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqscintilla2-qt6-dev
-  libgtest-dev libx11-dev fonts-dejavu-core libqt6svg6)
+  libgtest-dev libx11-dev fonts-dejavu-core libqt6svg6 dpkg-dev file)
+
+# What scripts/test adds: clang with its sanitizer and libFuzzer runtime for
+# the fuzz targets; pdftotext for the printing tests; an X server for the
+# tests that need a real display, with a window manager, real key events,
+# screenshots, window queries and a small session manager (libSM) for the
+# real-window tests; reuse (and git, through which it skips the
+# build folders), the desktop entry and AppStream validators and lintian for
+# the licence and package checks.
+vorlisk_test_packages=(clang libclang-rt-dev poppler-utils xvfb xauth
+  openbox xdotool imagemagick x11-utils libsm-dev
+  reuse git desktop-file-utils appstream lintian)
 
 ensure_packages() {
   local missing=() p

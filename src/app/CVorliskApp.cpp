@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/CVorliskApp.h"
 
 #include "frame/CMainFrame.h"
@@ -273,12 +276,10 @@ void CVorliskApp::OnFileNew() { m_template->NewDocument(); }
 void CVorliskApp::OnFileOpen()
 {
     FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-    const std::optional<QString> path = dialogs.AskOpenPath(m_frame);
+    const std::optional<std::string> path = dialogs.AskOpenPath(m_frame);
     if (!path)
         return;
-    // The working folder follows the chosen file.
-    ChangeToFolderOf(PathBytes(*path));
-    OpenFile(PathBytes(*path));
+    OpenFile(*path);
 }
 
 void CVorliskApp::OnFileSave() { m_doc->DoFileSave(); }

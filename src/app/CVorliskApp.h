@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The application object: start-up (settings, the one document, frame and
 // view, the command line), the application's commands, and the settings

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Vorlisk: a Cabrillo contest log written by hand.
 #include "app/CVorliskApp.h"
 #include "app/CommandLine.h"

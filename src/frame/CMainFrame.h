@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's main window: menu bar, accelerators, a dockable toolbar, the
 // status bar with its message pane and lock-key indicators, and the log view

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The prompt text of each command: the part before the first "\n" is the
 // status-bar prompt shown while the command is highlighted in a menu or the

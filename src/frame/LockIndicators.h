@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Tracks whether Caps Lock, Num Lock and Scroll Lock are on, for the status
 // bar's key indicators. The state is read again after every key press or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The toolbar's nine images, drawn as pixel art in four greys plus a few
 // colours. Like classic button bitmaps, the greys follow the palette: black

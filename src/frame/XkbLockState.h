@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading the keyboard's lock indicators through the X keyboard extension.
 // Kept apart from the Qt code because the X11 headers define macros

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a document's Serialize reads from or writes to: the whole file as bytes.
 // Loading hands over the file's bytes; storing collects the bytes to write.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "framework/CDocument.h"
 
 #include "framework/FileDialogs.h"
@@ -11,13 +14,6 @@
 
 namespace {
 const QString kUntitled = QStringLiteral("Untitled");
-
-// After a file was chosen in a dialog, the working folder is that file's
-// folder: a later New reads the header template from there.
-void MoveToFolderOf(const QString& path)
-{
-    ChangeToFolderOf(PathBytes(path));
-}
 } // namespace
 
 std::string PathBytes(const QString& path)
@@ -124,15 +120,12 @@ bool CDocument::DoSave(const std::string* path, bool replace)
     if (path) {
         target = *path;
     } else {
-        const QString proposed =
-            m_pathName.empty() ? m_title
-                               : QFile::decodeName(QByteArray(m_pathName.data(), static_cast<qsizetype>(m_pathName.size())));
+        const std::string proposed = m_pathName.empty() ? m_title.toStdString() : m_pathName;
         FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-        const std::optional<QString> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
+        const std::optional<std::string> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
         if (!chosen)
             return false;
-        MoveToFolderOf(*chosen);
-        target = PathBytes(*chosen);
+        target = *chosen;
     }
     if (!ConfirmSaveOverChangedFile(target))
         return false;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The document half of the single-document framework: path, title and
 // modified flag, the save prompt, and reading and safely writing the file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Dialog data exchange: moves values between a dialog's controls and the
 // members that hold them, in one direction per pass. A dialog lists its

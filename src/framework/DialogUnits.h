@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Dialog layouts are given in dialog units: a quarter of the dialog font's
 // average character width horizontally, an eighth of its height vertically.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Every message the program shows goes through here: caption "Vorlisk",
 // exclamation (warning) icon, the given buttons. Tests install a handler to

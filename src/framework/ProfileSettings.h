@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's settings file: the recent-file list and the number of pages
 // print preview shows side by side. An INI file in the user's configuration

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Mailing the log: the desktop's mail client opens a new message with the
 // log as its one attachment (xdg-email). A copy made for the mail goes to a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The log document: a new log starts from the header template, a stored log
 // always carries its end-of-log line, and the file holds the view's bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The texts shown when a log file cannot be opened, read or written.
 // Every path-bearing text shows the path exactly as the caller handed it over

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The header template: the text file "cabrhdr.txt" in the current directory,
 // whose lines become the first lines of every new log.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The three rules applied to the log text as a whole: cut it at the
 // end-of-log marker, append a contact line at its end, and make sure the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A text holder that keeps the log text in memory, for tests and benchmarks.
 // It counts the writes so callers can check that a rule left the text alone.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one narrow face through which anything reaches the log text.
 // The log view implements it on the edit control; tests use MemoryTextHolder.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Add QSO command: cut the log at its end-of-log marker, then keep
 // opening the entry dialog; every Add appends one "QSO:" line, advances the

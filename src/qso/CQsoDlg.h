@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The contact entry dialog (dialog 130, caption "QSO"): date, time,
 // frequency and mode on top, the sent and received call, exchange and serial

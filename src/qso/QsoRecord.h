@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One contact as the entry dialog holds it, and the fixed-column "QSO:" line
 // it becomes in the log.

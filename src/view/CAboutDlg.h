@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The About box: program icon, name and version, a notice line and OK.
 // Laid out on the dialog-unit grid of its 8-point dialog font.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The print preview window: a bar of buttons over the printed pages, one or
 // two side by side, drawn as they will come out of the printer.

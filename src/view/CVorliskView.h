@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The log view: the one edit control that holds the whole log text, and the
 // one class that speaks to QScintilla. Everything else reaches the text through

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Starting the save helper as a separate process: with extra environment
 // (the preloaded fault library), optionally as the unprivileged user

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A preloaded library that makes chosen file calls fail, for the save tests.
 //
 // It acts only on what the environment names, so that a process it is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Log contents that can be recognised again from their bytes alone: the
 // repeated-save helper writes generation after generation, and the test

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program killed outright (SIGKILL) at random moments while it saves a
 // log again and again through the document's real save path: whenever it
 // dies, the log on disk is one whole generation, never a mix or a cut, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The open log's file changes under the program between Open and Save: it
 // vanishes, a folder or a FIFO takes its name, or its whole folder goes.
 // Save never writes into something that is not the log's file, never hangs,

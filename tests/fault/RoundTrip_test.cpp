@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A thousand generated logs opened and saved through the whole program:
 // every saved file is the original byte for byte, or the original followed
 // by the end-of-log line where it had none.

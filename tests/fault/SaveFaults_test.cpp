@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving while the file system fails under the program: every failing call
 // of a save, through the document's real save path in a separate process
 // with a preloaded library that makes that call fail. After each failure the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves a log through the document's real save path, for tests that make
 // the file system fail under it or kill it in the middle of a save.
 //
@@ -33,9 +36,9 @@
 namespace {
 
 class NoNameDialogs : public FileDialogs {
-public:
-    std::optional<QString> AskOpenPath(QWidget*) override { return std::nullopt; }
-    std::optional<QString> AskSavePath(QWidget*, const QString&) override
+protected:
+    std::optional<std::string> ChooseOpenPath(QWidget*) override { return std::nullopt; }
+    std::optional<std::string> ChooseSavePath(QWidget*, const std::string&) override
     {
         std::cout << "ASKED-FOR-NAME" << std::endl;
         return std::nullopt;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line: any arguments (split from the input at NUL bytes) are
 // parsed without a crash, and every name it returns is one of the
 // arguments whole, never a piece or a join of them.
@@ -5,6 +8,8 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

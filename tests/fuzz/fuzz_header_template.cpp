@@ -1,9 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The header template: the bytes up to the first Ctrl-Z, split at LF (a CR
 // right before it belongs to the line end), every line ending in CR LF; no
 // byte is lost, added or changed otherwise, whatever the file holds.
 #include "FuzzCheck.h"
 #include "log/HeaderTemplate.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,9 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The contact line: whatever the fields hold, the line starts with "QSO: ",
 // ends with " 0\r\n", and every field stands whole at its place, padded to
 // its minimum width and never cut.
 #include "FuzzCheck.h"
 #include "qso/QsoRecord.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 

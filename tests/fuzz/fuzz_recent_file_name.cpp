@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The recent-file names on the File menu: whatever the path and working
 // folder, the name shown ends with the file's own name, is the whole path,
 // the file's name alone or a shortened path within the length, and its menu
@@ -6,6 +9,8 @@
 #include "app/RecentFileList.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The next sent serial number: read as the C library reads a number (white
 // space, a sign, digits), plus one, at least three characters. Compared
 // with strtoll, which saturates the same way on overflow.
@@ -6,6 +9,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stepping the contact time: any time and date text gives a time of exactly
 // four characters; a real time (0000 to 2359) stays a real time and comes
 // back, with its date, after a step the other way; a real date stays a real
@@ -6,6 +9,8 @@
 #include "qso/TimeStep.h"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vorlisk developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs every fuzz target for a while from its seed inputs and prints how many
 # inputs each one ran. Usage: run-fuzzers.sh BUILD_DIR SECONDS_PER_TARGET
 # Inputs the fuzzer finds go to BUILD_DIR/fuzz-corpus, never into the sources;

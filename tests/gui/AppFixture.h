@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A whole program in a temporary folder: the application object with file
 // dialogs and message boxes answered by the test.
@@ -21,30 +24,41 @@
 #include <string>
 #include <vector>
 
+// One answer of a fake file dialog: a path (bytes, or text taken as UTF-8)
+// or Cancel (std::nullopt).
+struct DialogAnswer {
+    DialogAnswer(std::nullopt_t) {}
+    DialogAnswer(std::string chosen) : path(std::move(chosen)) {}
+    DialogAnswer(const char* chosen) : path(chosen) {}
+    DialogAnswer(const QString& chosen) : path(chosen.toStdString()) {}
+    std::optional<std::string> path;
+};
+
 class FakeFileDialogs : public FileDialogs {
 public:
-    std::optional<QString> AskOpenPath(QWidget*) override
+    std::deque<DialogAnswer> openAnswers;
+    std::deque<DialogAnswer> saveAnswers;
+    std::vector<std::string> saveProposals;
+    int openCalls = 0;
+
+protected:
+    std::optional<std::string> ChooseOpenPath(QWidget*) override
     {
         ++openCalls;
         return Next(openAnswers);
     }
-    std::optional<QString> AskSavePath(QWidget*, const QString& proposedName) override
+    std::optional<std::string> ChooseSavePath(QWidget*, const std::string& proposedPath) override
     {
-        saveProposals.push_back(proposedName);
+        saveProposals.push_back(proposedPath);
         return Next(saveAnswers);
     }
 
-    std::deque<std::optional<QString>> openAnswers;
-    std::deque<std::optional<QString>> saveAnswers;
-    std::vector<QString> saveProposals;
-    int openCalls = 0;
-
 private:
-    static std::optional<QString> Next(std::deque<std::optional<QString>>& answers)
+    static std::optional<std::string> Next(std::deque<DialogAnswer>& answers)
     {
         if (answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = answers.front();
+        std::optional<std::string> answer = answers.front().path;
         answers.pop_front();
         return answer;
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box: texts, layout on the dialog-unit grid, how it closes, and the
 // program icon it shows.
 #include "view/CAboutDlg.h"

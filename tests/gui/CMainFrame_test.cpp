@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: menus, keys, toolbar, status bar prompts and lock-key
 // panes, caption, the recent-file and Send items, and closing.
 #include "frame/CMainFrame.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program as a whole: the command line, the recent-file list and the
 // settings file, mailing a log, and entering contacts from the keyboard.
 #include "AppFixture.h"

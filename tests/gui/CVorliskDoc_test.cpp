@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The log document in the running program: new logs from the template,
 // byte-exact open and save, the end-of-log line, the save prompts, and what
 // every failure shows.
@@ -235,7 +238,7 @@ TEST_F(DocTest, SaveAsksForANameWhenTheFileVanishedOrIsReadOnly)
     dialogs.saveAnswers.push_back(std::nullopt);
     app.OnFileSave();
     ASSERT_EQ(dialogs.saveProposals.size(), 1u);
-    EXPECT_EQ(dialogs.saveProposals[0].toStdString(), path) << "the current path is proposed";
+    EXPECT_EQ(dialogs.saveProposals[0], path) << "the current path is proposed";
 
     WriteFile(path, "LOG\r\n");
     chmod(path.c_str(), 0444);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The log view: bytes in and out exactly, plain edit-control keys, the Add QSO
 // key, the typing limit and the change notifications.
 #include "log/LogLimits.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printing the log to PDF files (no printer needed) and reading the result
 // back with poppler's pdftotext and pdfinfo; the preview window driven from
 // inside its modal loop.

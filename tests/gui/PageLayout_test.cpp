@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Page layout of a printed log: lines, wrapping, tabs and page breaks, with a
 // character-counting measure standing in for a fixed-pitch font.
 #include "view/PageLayout.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Bad input where it enters the program: command-line arguments that name
 // no readable log, and header templates full of awkward bytes. Each gets a
 // clear message or the defined result; nothing hangs, crashes or is lost.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests that need a QApplication (GUI and fault tests) run offscreen unless
 // told otherwise; one QApplication for all.
 // Settings, recovery copies and mail copies go to a private folder so that no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "log/HeaderTemplate.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Vorlisk developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Renders the program icon into the hicolor PNG sizes that desktops and the
 # window system ask for. The PNGs are kept in the repository, so building the
 # program never needs this script; run it again after changing vorlisk.svg.
