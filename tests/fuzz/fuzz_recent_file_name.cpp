@@ -7,6 +7,7 @@
 // text doubles every "&".
 #include "FuzzCheck.h"
 #include "app/RecentFileList.h"
+#include "log/ReadableText.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,28 +17,12 @@
 
 namespace {
 
-bool ValidUtf8(const std::string& s)
+// Characters as the menu shows them: the name is shown through ReadableText,
+// whose output is always UTF-8, so its lead bytes count the characters.
+std::size_t ShownLength(const std::string& bytes)
 {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n;
-    }
-    return true;
-}
-
-// Code points when the whole path is UTF-8, bytes otherwise; a loose count
-// (lead bytes) is enough for a bound.
-std::size_t Length(const std::string& s, bool utf8)
-{
-    if (!utf8)
-        return s.size();
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+    const std::string text = ReadableText(bytes);
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
@@ -58,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (shown != path && shown != title) {
         // A shortened path: the first folder, "/...", the last folders and the name.
         FUZZ_CHECK(shown.find("/...") != std::string::npos);
-        FUZZ_CHECK(Length(shown, ValidUtf8(path)) <= maxLength);
+        FUZZ_CHECK(ShownLength(shown) <= maxLength);
         FUZZ_CHECK(shown.size() < path.size());
     }
 
