@@ -229,8 +229,8 @@ public:
     }
 
     bool shown = false;
-    QString caption;
-    QString text;
+    std::string caption;
+    std::string text;
     QMessageBox::StandardButtons buttons;
 
 private:
@@ -241,8 +241,8 @@ private:
             return;
         shown = true;
         m_poll.stop();
-        caption = box->windowTitle();
-        text = box->text();
+        caption = box->windowTitle().toStdString();
+        text = box->text().toStdString();
         buttons = box->standardButtons();
         m_answer(*box);
     }
