@@ -772,13 +772,17 @@ TEST_F(LogFileTest, UnprivilegedUserMeetsLockedFoldersAndFiles)
     EXPECT_EQ(ListDir(Path("locked")), std::vector<std::string>{"log.txt"});
     EXPECT_EQ(ListDir(state + "/vorlisk"), std::vector<std::string>{}) << "the recovery copy stayed";
 
-    if (::geteuid() == 0) {
-        EXPECT_CHILD_REPORT(RunInChild([&] {
-                                DropPrivilegesIfRoot();
-                                return std::to_string(IsWritableRegularFile(Path("theirs.log")));
-                            }),
-                            "0");
-    }
+    // Another user's file that all may read: one of root's made here when
+    // the tests run as root, else one that every system has.
+    const std::string theirs = ::geteuid() == 0 ? Path("theirs.log") : "/etc/passwd";
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0) << theirs;
+    ASSERT_EQ(st.st_uid, 0u) << theirs;
+    EXPECT_CHILD_REPORT(RunInChild([&] {
+                            DropPrivilegesIfRoot();
+                            return std::to_string(IsWritableRegularFile(theirs));
+                        }),
+                        "0");
 }
 
 // Mounts a 64 KiB tmpfs at `dir` in a private mount namespace of this
