@@ -17,8 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 class PrintServer {
@@ -60,34 +64,32 @@ public:
                                                    | QFile::ExeOther);
         for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state", "log", "client", "home"})
             QDir().mkpath(QString::fromStdString(Path(sub)));
-        Write("etc/cupsd.conf", "Listen " + Path("cups.sock") +
-                                    "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                    "PreserveJobFiles Yes\nPreserveJobHistory Yes\nMaxJobs 0\n"
-                                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        Write("etc/cups-files.conf", "ServerRoot " + Path("etc") + "\nRequestRoot " + Path("spool") +
-                                         "\nTempDir " + Path("spool/tmp") + "\nStateDir " + Path("state") +
-                                         "\nCacheDir " + Path("cache") + "\nErrorLog " + Path("log/error_log") +
-                                         "\nAccessLog " + Path("log/access_log") + "\nFileDevice Yes" + "\nPageLog " +
-                                         Path("log/page_log") + "\nDataDir /usr/share/cups\n");
-        // Both printers take PDF as it comes ("-": no filter), and keep it.
-        std::string printers;
-        for (const char* name : {"Test", "Other"}) {
+        Write("etc/cupsd.conf", Lines({"Listen " + Path("cups.sock"), "LogLevel info", "Browsing No",
+                                       "WebInterface No", "DefaultAuthType None", "PreserveJobFiles Yes",
+                                       "PreserveJobHistory Yes", "MaxJobs 0", "<Location />", "Order allow,deny",
+                                       "Allow all", "</Location>", "<Policy default>", "<Limit All>",
+                                       "Order deny,allow", "</Limit>", "</Policy>"}));
+        Write("etc/cups-files.conf",
+              Lines({"ServerRoot " + Path("etc"), "RequestRoot " + Path("spool"), "TempDir " + Path("spool/tmp"),
+                     "StateDir " + Path("state"), "CacheDir " + Path("cache"), "ErrorLog " + Path("log/error_log"),
+                     "AccessLog " + Path("log/access_log"), "PageLog " + Path("log/page_log"),
+                     "DataDir /usr/share/cups", "FileDevice Yes"}));
+        // Both printers take PDF as it comes ("-": no filter); their device
+        // is /dev/null, and the spool keeps the document.
+        for (const char* name : {"Test", "Other"})
             Write(std::string("etc/ppd/") + name + ".ppd", Ppd(name));
-            printers += std::string(name) == "Test" ? "<DefaultPrinter " : "<Printer ";
-            printers += std::string(name) + ">\nInfo " + name + " printer of the tests\nDeviceURI file:///dev/null\n"
-                        "State Idle\nAccepting Yes\nShared No\n" +
-                        (std::string(name) == "Test" ? "</DefaultPrinter>\n" : "</Printer>\n");
-        }
-        Write("etc/printers.conf", printers);
+        const auto printer = [](const std::string& kind, const std::string& name) {
+            return Lines({"<" + kind + " " + name + ">", "Info " + name + " printer of the tests",
+                          "DeviceURI file:///dev/null", "State Idle", "Accepting Yes", "Shared No", "</" + kind + ">"});
+        };
+        Write("etc/printers.conf", printer("DefaultPrinter", "Test") + printer("Printer", "Other"));
 
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
         m_daemon.start(Daemon(), {QStringLiteral("-f"), QStringLiteral("-c"), QString::fromStdString(Path("etc/cupsd.conf")),
                                   QStringLiteral("-s"), QString::fromStdString(Path("etc/cups-files.conf"))});
-        const bool listening = QTest::qWaitFor(
-            [&] { return m_daemon.state() == QProcess::NotRunning || QFile::exists(QString::fromStdString(Path("cups.sock"))); },
-            15000);
-        if (!listening || m_daemon.state() == QProcess::NotRunning) {
+        const bool accepting =
+            QTest::qWaitFor([&] { return m_daemon.state() == QProcess::NotRunning || Accepting(); }, 15000);
+        if (!accepting || m_daemon.state() == QProcess::NotRunning) {
             m_problem = "the print server did not start: " + m_daemon.readAll().toStdString() + Read("log/error_log");
             return false;
         }
@@ -138,6 +140,31 @@ public:
     std::string Path(const std::string& name) const { return m_folder.path().toStdString() + "/" + name; }
 
 private:
+    static std::string Lines(std::initializer_list<std::string> lines)
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+
+    // True once the server takes connections on its socket.
+    bool Accepting() const
+    {
+        const std::string path = Path("cups.sock");
+        sockaddr_un address {};
+        if (path.size() >= sizeof address.sun_path)
+            return false;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
+    }
+
     static std::string Ppd(const std::string& name)
     {
         return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
