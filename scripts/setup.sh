@@ -12,13 +12,14 @@ vorlisk_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqscintilla2-q
   libgtest-dev libx11-dev fonts-dejavu-core libqt6svg6 dpkg-dev file)
 
 # What scripts/test adds: clang with its sanitizer and libFuzzer runtime for
-# the fuzz targets; pdftotext for the printing tests; an X server for the
-# tests that need a real display, with a window manager, real key events,
-# screenshots, window queries and a small session manager (libSM) for the
-# real-window tests; reuse (and git, through which it skips the
-# build folders), the desktop entry and AppStream validators and lintian for
-# the licence and package checks.
-vorlisk_test_packages=(clang libclang-rt-dev poppler-utils xvfb xauth
+# the fuzz targets; pdftotext for the printing tests, and CUPS's daemon for
+# the print server of the tests' own that `vorlisk -p` prints to; an X
+# server for the tests that need a real display, with a window manager, real
+# key events, screenshots, window queries and a small session manager
+# (libSM) for the real-window tests; reuse (and git, through which it skips
+# the build folders), the desktop entry and AppStream validators and lintian
+# for the licence and package checks.
+vorlisk_test_packages=(clang libclang-rt-dev poppler-utils cups-daemon xvfb xauth
   openbox xdotool imagemagick x11-utils libsm-dev
   reuse git desktop-file-utils appstream lintian)
 

@@ -3,9 +3,9 @@
 
 #pragma once
 // Starting the save helper as a separate process: with extra environment
-// (the preloaded fault library), optionally as the unprivileged user
-// "nobody" or as any user and groups, with a watchdog so that a hang fails
-// the test instead of blocking it.
+// (the preloaded fault library), optionally as an ordinary user or as any
+// user and groups, with a watchdog so that a hang fails the test instead of
+// blocking it.
 
 #include <cerrno>
 #include <csignal>
@@ -23,6 +23,14 @@ namespace fault {
 
 inline constexpr uid_t kNobody = 65534;
 
+// The ordinary user a save test acts as: "nobody" (uid and gid 65534) when
+// the tests run as root, who would pass every permission check; otherwise
+// the user running the tests, who is ordinary already.
+inline uid_t OrdinaryUid() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+inline gid_t OrdinaryGid() { return ::geteuid() == 0 ? kNobody : ::getegid(); }
+// Files of a user other than the saver can be made only by root.
+inline bool CanMakeFilesOfAnotherUser() { return ::geteuid() == 0; }
+
 // Who a child runs as (root can become any user, with or without a passwd
 // entry).
 struct Identity {
@@ -33,7 +41,7 @@ struct Identity {
 
 struct ChildOptions {
     std::vector<std::string> extraEnv;  // "NAME=value", in place of any NAME inherited
-    bool asNobody = false;              // drop to uid/gid 65534 before exec
+    bool asOrdinaryUser = false;        // as root, drop to OrdinaryUid() before exec
     const Identity* as = nullptr;       // or drop to this user and groups
     unsigned watchdogSeconds = 120;
 };
@@ -89,7 +97,7 @@ public:
             ::alarm(options.watchdogSeconds); // survives exec
             if (::chdir("/") != 0)
                 ::_exit(126);
-            if (options.asNobody && ::geteuid() == 0 &&
+            if (options.asOrdinaryUser && ::geteuid() == 0 &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(125);
             if (options.as &&

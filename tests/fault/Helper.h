@@ -8,10 +8,59 @@
 #include "Child.h"
 #include "TestFiles.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace fault {
+
+// A copy of a program in a folder of its own that every user can reach.
+// A user the tests drop to cannot start a program inside a private build
+// folder (under a home folder of mode 0700, say), but can start this copy.
+class ReachableCopy {
+public:
+    explicit ReachableCopy(const std::string& program)
+    {
+        namespace fs = std::filesystem;
+        std::string folder = (fs::temp_directory_path() / "vorlisk-program-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return;
+        m_folder = folder;
+        const std::string copy = folder + "/" + fs::path(program).filename().string();
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec, ec);
+        if (!ec && fs::copy_file(program, copy, ec) && !ec)
+            fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec, ec);
+        if (!ec)
+            m_path = copy;
+    }
+    ReachableCopy(const ReachableCopy&) = delete;
+    ReachableCopy& operator=(const ReachableCopy&) = delete;
+    ~ReachableCopy()
+    {
+        std::error_code ec;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ec);
+    }
+    // Empty when the copy could not be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_folder;
+    std::string m_path;
+};
+
+// The helper program to start for `options`: a reachable copy of it when
+// the child drops to another user.
+inline std::string HelperProgram(const ChildOptions& options)
+{
+    if (!options.as && !(options.asOrdinaryUser && ::geteuid() == 0))
+        return VORLISK_SAVE_HELPER;
+    static const ReachableCopy copy(VORLISK_SAVE_HELPER);
+    return copy.Path().empty() ? std::string(VORLISK_SAVE_HELPER) : copy.Path();
+}
 
 inline const std::string kEnd = "END-OF-LOG:\r\n";
 
@@ -45,7 +94,7 @@ inline HelperRun RunHelper(const std::string& mode, const std::string& folder, c
                            const std::string& source, const ChildOptions& options)
 {
     HelperRun run;
-    Child child({VORLISK_SAVE_HELPER, mode, target, source}, options);
+    Child child({HelperProgram(options), mode, target, source}, options);
     if (child.ReadUntilLine("FAILED")) {
         run.folderAfterFailure = ListFolder(folder);
         run.targetAfterFailure = ReadBytes(target);

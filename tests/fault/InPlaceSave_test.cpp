@@ -158,8 +158,9 @@ TEST(InPlaceSave, WithoutARecoveryCopyNothingIsWritten)
         const char* name;
         // Spoils the state folder; returns the cause the message must name.
         std::function<std::string(const std::string& state)> spoil;
-        bool asNobody = false;
-        bool retryWorks = false; // the fault was only the library's
+        bool asOrdinaryUser = false;
+        bool needsAnotherUser = false; // the state folder is someone else's
+        bool retryWorks = false;       // the fault was only the library's
     };
     const Case cases[] = {
         {"the state folder is a file",
@@ -176,7 +177,7 @@ TEST(InPlaceSave, WithoutARecoveryCopyNothingIsWritten)
         {"the state folder is not writable",
          [](const std::string& s) {
              ::mkdir((s + "/vorlisk").c_str(), 0500);
-             ::chown((s + "/vorlisk").c_str(), kNobody, kNobody);
+             ::chown((s + "/vorlisk").c_str(), OrdinaryUid(), OrdinaryGid());
              return "Access to " + s + "/vorlisk was denied.";
          },
          true},
@@ -186,17 +187,18 @@ TEST(InPlaceSave, WithoutARecoveryCopyNothingIsWritten)
              ::chmod((s + "/vorlisk").c_str(), 0777);
              return s + "/vorlisk belongs to another user.";
          },
-         true},
+         true, true},
         {"the base folder cannot be made",
          [](const std::string& s) {
              WriteBytes(s + "/file", "x");
              return s + "/file is not a folder.";
          }},
     };
+    std::string notTested;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.asNobody && ::geteuid() != 0) {
-            std::cout << "[ SKIPPED  ] LOUDLY: " << c.name << ": needs root to act as an ordinary user" << std::endl;
+        if (c.needsAnotherUser && !CanMakeFilesOfAnotherUser()) {
+            notTested += std::string(notTested.empty() ? "" : "; ") + c.name;
             continue;
         }
         TempFolder folder, state, sources;
@@ -207,15 +209,15 @@ TEST(InPlaceSave, WithoutARecoveryCopyNothingIsWritten)
         WriteBytes(source, newLog);
         ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
         const std::string target = LinkedLog(folder, oldLog);
-        if (c.asNobody) {
-            ASSERT_EQ(::chown(folder.Path().c_str(), kNobody, kNobody), 0);
-            ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+        if (c.asOrdinaryUser) {
+            ASSERT_EQ(::chown(folder.Path().c_str(), OrdinaryUid(), OrdinaryGid()), 0);
+            ASSERT_EQ(::chown(target.c_str(), OrdinaryUid(), OrdinaryGid()), 0);
         }
         const std::string cause = c.spoil(state.Path());
         const std::string base = std::string(c.name) == "the base folder cannot be made" ? state / "file/state"
                                                                                           : state.Path();
         ChildOptions options;
-        options.asNobody = c.asNobody;
+        options.asOrdinaryUser = c.asOrdinaryUser;
         options.extraEnv = {"XDG_STATE_HOME=" + base};
         const HelperRun run = RunHelper("save", folder.Path(), target, source, options);
         EXPECT_EQ(DescribeStatus(run.status), "exit 3") << run.output;
@@ -224,6 +226,10 @@ TEST(InPlaceSave, WithoutARecoveryCopyNothingIsWritten)
         EXPECT_EQ(ReadBytes(folder / "second-name.log"), oldLog);
         EXPECT_EQ(ListFolder(folder.Path()), (std::vector<std::string>{"contest.log", "second-name.log"}));
     }
+    if (!notTested.empty())
+        GTEST_SKIP() << "SKIPPED LOUDLY: not tested without root, who alone can give the saver a folder of "
+                        "another user: "
+                     << notTested;
 }
 
 TEST(InPlaceSave, AFullDiskDuringTheRecoveryCopyWritesNothing)

@@ -210,6 +210,9 @@ protected:
         }
         std::cout << "[ figures  ] " << fs << ": identity cases saved and checked: " << m_ran << ", skipped: "
                   << m_skipped << std::endl;
+        if (m_skipped > 0)
+            GTEST_SKIP() << "SKIPPED LOUDLY: " << m_skipped << " of the cases on " << fs
+                         << " were not tested: the file system refuses an ACL or a user attribute (see above)";
     }
 
     int m_ran = 0;

@@ -147,8 +147,6 @@ TEST(SaveFaults, AnOrdinaryUserCannotReplaceWhatIsNotTheirs)
 {
     TempFolder root;
     ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to set up files for another user";
 
     const std::string oldLog = "OLD LOG\r\n" + kEnd;
     const std::string newLog = "NEW LOG\x1a\r\n";
@@ -172,8 +170,16 @@ TEST(SaveFaults, AnOrdinaryUserCannotReplaceWhatIsNotTheirs)
         {"file of another user, save", 0755, true, 0644, false, "save", true, false},
         {"file of another user, save as", 0755, true, 0644, false, "saveas", false, true},
     };
+    // "Theirs" means owned by the ordinary user who saves; the others are root's.
+    const auto owner = [](bool theirs) { return theirs ? OrdinaryUid() : 0; };
+    const auto group = [](bool theirs) { return theirs ? OrdinaryGid() : 0; };
+    std::string notTested;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!(c.folderIsTheirs && c.fileIsTheirs) && !CanMakeFilesOfAnotherUser()) {
+            notTested += std::string(notTested.empty() ? "" : "; ") + c.name;
+            continue;
+        }
         const std::string folder = root / c.name;
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         const std::string target = folder + "/contest.log";
@@ -181,17 +187,16 @@ TEST(SaveFaults, AnOrdinaryUserCannotReplaceWhatIsNotTheirs)
         const std::string source = root / (std::string(c.name) + ".src");
         WriteBytes(source, newLog);
         ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
-        ASSERT_EQ(::chown(folder.c_str(), c.folderIsTheirs ? kNobody : 0, c.folderIsTheirs ? kNobody : 0), 0);
+        ASSERT_EQ(::chown(folder.c_str(), owner(c.folderIsTheirs), group(c.folderIsTheirs)), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        // "Theirs" means owned by the ordinary user who saves.
-        ASSERT_EQ(::chown(target.c_str(), c.fileIsTheirs ? kNobody : 0, c.fileIsTheirs ? kNobody : 0), 0);
+        ASSERT_EQ(::chown(target.c_str(), owner(c.fileIsTheirs), group(c.fileIsTheirs)), 0);
         ASSERT_EQ(::chmod(target.c_str(), c.fileMode), 0);
 
-        ChildOptions asNobody;
-        asNobody.asNobody = true;
-        const HelperRun run = RunHelper(c.mode, folder, target, source, asNobody);
+        ChildOptions asOrdinaryUser;
+        asOrdinaryUser.asOrdinaryUser = true;
+        const HelperRun run = RunHelper(c.mode, folder, target, source, asOrdinaryUser);
         if (WIFEXITED(run.status) && WEXITSTATUS(run.status) >= 125)
-            GTEST_SKIP() << "cannot run the helper as uid 65534: " << DescribeStatus(run.status);
+            FAIL() << "cannot run the helper as uid " << OrdinaryUid() << ": " << DescribeStatus(run.status);
         EXPECT_EQ(DescribeStatus(run.status), "exit 3") << run.output;
         EXPECT_EQ(run.askedForName, c.expectAskForName) << run.output;
         EXPECT_EQ(run.messages, c.expectDenied ? std::vector<std::string>{Expand(kDenied, target)}
@@ -201,13 +206,16 @@ TEST(SaveFaults, AnOrdinaryUserCannotReplaceWhatIsNotTheirs)
         EXPECT_EQ(ReadBytes(target), oldLog);
 
         // With the permissions put right, the same save succeeds.
-        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(folder.c_str(), OrdinaryUid(), OrdinaryGid()), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-        ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(target.c_str(), OrdinaryUid(), OrdinaryGid()), 0);
         ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
-        const HelperRun again = RunHelper(c.mode, folder, target, source, asNobody);
+        const HelperRun again = RunHelper(c.mode, folder, target, source, asOrdinaryUser);
         EXPECT_EQ(DescribeStatus(again.status), "exit 0") << again.output;
         EXPECT_EQ(Difference(ReadBytes(target), newLog + kEnd), "");
         EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"contest.log"});
     }
+    if (!notTested.empty())
+        GTEST_SKIP() << "SKIPPED LOUDLY: not tested without root, who alone can make a file of another user: "
+                     << notTested;
 }

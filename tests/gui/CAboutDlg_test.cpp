@@ -5,18 +5,18 @@
 // program icon it shows.
 #include "view/CAboutDlg.h"
 
-#include "framework/DialogUnits.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -87,11 +87,24 @@ TEST(CAboutDlg, AmpersandInTextIsShownLiterally)
     EXPECT_TRUE(dlg.isVisible());
 }
 
+// The layout on the grid of the box's font, worked out here from the font
+// itself: a dialog unit is a quarter of the average width of the letters
+// A-Z and a-z across (the font's pitch is not fixed, so its own average
+// character width would be another figure) and an eighth of its height
+// down, rounded half away from zero.
 TEST(CAboutDlg, LayoutFollowsDialogUnitsOfItsFont)
 {
     CAboutDlg dlg;
-    const DialogUnits units(dlg.font());
-    EXPECT_EQ(dlg.size(), QSize(units.ToPixelsX(235), units.ToPixelsY(55)));
+    const QFontMetricsF metrics(dlg.font());
+    const long charWidth =
+        std::lround(metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
+    const int height = QFontMetrics(dlg.font()).height();
+    const auto x = [&](int u) { return static_cast<int>(std::lround(u * charWidth / 4.0)); };
+    const auto y = [&](int u) { return static_cast<int>(std::lround(u * height / 8.0)); };
+    const auto rect = [&](int left, int top, int width, int h) {
+        return QRect(QPoint(x(left), y(top)), QPoint(x(left + width) - 1, y(top + h) - 1));
+    };
+    EXPECT_EQ(dlg.size(), QSize(x(235), y(55)));
     // Fixed size: the box cannot be resized.
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
 
@@ -108,13 +121,13 @@ TEST(CAboutDlg, LayoutFollowsDialogUnitsOfItsFont)
         SCOPED_TRACE(c.name);
         const QWidget* widget = dlg.findChild<QWidget*>(c.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), units.ToPixels(c.x, c.y, c.width, c.height));
+        EXPECT_EQ(widget->geometry(), rect(c.x, c.y, c.width, c.height));
     }
 
     // The icon sits at its place and is never cropped below 32 x 32.
     const QLabel* icon = Label(dlg, "icon");
     ASSERT_NE(icon, nullptr);
-    const QRect iconUnits = units.ToPixels(7, 11, 21, 20);
+    const QRect iconUnits = rect(7, 11, 21, 20);
     EXPECT_EQ(icon->pos(), iconUnits.topLeft());
     EXPECT_EQ(icon->size(), iconUnits.size().expandedTo(QSize(32, 32)));
 

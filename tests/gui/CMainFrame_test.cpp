@@ -13,8 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -715,35 +713,4 @@ TEST(CMainFrame, ClosesWhenNobodyListens)
     frame.show();
     EXPECT_TRUE(frame.close());
     EXPECT_FALSE(frame.isVisible());
-}
-
-// Writes a picture of the window to the folder named by VORLISK_SCREENSHOT_DIR
-// (for the documentation); skipped otherwise. VORLISK_SCREENSHOT_DARK=1 takes
-// it with a dark palette.
-TEST(CMainFrameScreenshot, GrabTheWindow)
-{
-    const QString folder = qEnvironmentVariable("VORLISK_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set VORLISK_SCREENSHOT_DIR to write the picture";
-    CMainFrame frame;
-    if (qEnvironmentVariableIntValue("VORLISK_SCREENSHOT_DARK"))
-        frame.setPalette(DarkPalette());
-    auto* view = new QPlainTextEdit;
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setPlainText("START-OF-LOG: 3.0\r\nCALLSIGN: DL1ABC\r\nCONTEST: CQ-WW-CW\r\n"
-                       "QSO: 14025 CW 2024-11-23 0001 DL1ABC        599 001    K1XYZ         599 005\r\n"
-                       "QSO: 14025 CW 2024-11-23 0002 DL1ABC        599 002    W2AB          599 017\r\n"
-                       "QSO:  7010 CW 2024-11-23 0004 DL1ABC        599 003    JA1QRZ        599 102\r\n");
-    frame.SetView(view);
-    frame.SetRecentFiles({"&1 cqww.log"});
-    frame.Locks()->SetReader([] { return LockState{false, true, false}; });
-    frame.resize(720, 300);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    QToolButton* button =
-        qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.Action(ID_ADD_QSO)));
-    QTest::mouseMove(button, button->rect().center());
-    QDir().mkpath(folder);
-    const QString name = qEnvironmentVariable("VORLISK_SCREENSHOT_NAME", "main-window.png");
-    ASSERT_TRUE(frame.grab().save(QDir(folder).filePath(name)));
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,13 +16,13 @@
 #include <QStyle>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "framework/DialogUnits.h"
 #include "framework/MessageBox.h"
 #include "log/LogLimits.h"
 #include "log/MemoryTextHolder.h"
@@ -135,6 +136,29 @@ const LabelCase kLabelCases[] = {
     {"Obl", {88, 39, 12, 8}},      {"Serial nr", {119, 39, 26, 8}}, {"Sent:", {7, 52, 16, 8}},
 };
 
+// The grid in pixels, worked out here from the font itself: a dialog unit
+// is a quarter of the font's average character width across and an eighth
+// of its height down, rounded half away from zero. (The dialog's font has a
+// fixed pitch, so every letter is of the average width.)
+class Grid {
+public:
+    explicit Grid(const QFont& font)
+        : m_charWidth(QFontMetrics(font).averageCharWidth()), m_height(QFontMetrics(font).height())
+    {
+    }
+    int X(int units) const { return static_cast<int>(std::lround(units * m_charWidth / 4.0)); }
+    int Y(int units) const { return static_cast<int>(std::lround(units * m_height / 8.0)); }
+    QRect Rect(const QRect& units) const
+    {
+        return QRect(QPoint(X(units.left()), Y(units.top())),
+                     QPoint(X(units.left() + units.width()) - 1, Y(units.top() + units.height()) - 1));
+    }
+
+private:
+    int m_charWidth;
+    int m_height;
+};
+
 QFont LargeFont()
 {
     QFont font = CQsoDlg::DefaultDialogFont();
@@ -154,10 +178,10 @@ TEST(CQsoDlg, TemplateControlsAtTheirGridPlaceAtAnyFontSize)
         SCOPED_TRACE(font.pointSize());
         CQsoDlg dlg;
         dlg.SetDialogFont(font);
-        const DialogUnits units(font);
+        const Grid grid(font);
 
         EXPECT_EQ(dlg.windowTitle(), "QSO");
-        EXPECT_EQ(dlg.size(), units.ToPixels(0, 0, 155, 106).size());
+        EXPECT_EQ(dlg.size(), QSize(grid.X(155), grid.Y(106)));
         EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "the dialog must not be resizable";
         EXPECT_TRUE(dlg.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(dlg.windowFlags() & Qt::WindowContextHelpButtonHint);
@@ -171,7 +195,7 @@ TEST(CQsoDlg, TemplateControlsAtTheirGridPlaceAtAnyFontSize)
             SCOPED_TRACE(c.number);
             QWidget* control = dlg.Control(c.number);
             ASSERT_NE(control, nullptr);
-            const QRect expected = units.ToPixels(c.units.x(), c.units.y(), c.units.width(), c.units.height());
+            const QRect expected = grid.Rect(c.units);
             EXPECT_EQ(control->pos(), expected.topLeft());
             EXPECT_EQ(control->width(), expected.width());
             if (c.units.height() != 0) {
@@ -205,7 +229,7 @@ TEST(CQsoDlg, TemplateControlsAtTheirGridPlaceAtAnyFontSize)
                 if (label->text() == c.text)
                     found = label;
             ASSERT_NE(found, nullptr);
-            const QRect expected = units.ToPixels(c.units.x(), c.units.y(), c.units.width(), c.units.height());
+            const QRect expected = grid.Rect(c.units);
             // A label may grow (and, at the dialog's edge, move left) to show
             // its whole text, but always covers its own place.
             EXPECT_EQ(found->y(), expected.y());
@@ -216,6 +240,26 @@ TEST(CQsoDlg, TemplateControlsAtTheirGridPlaceAtAnyFontSize)
         }
         EXPECT_EQ(dlg.findChildren<QLabel*>().size(), static_cast<qsizetype>(std::size(kLabelCases)));
     }
+}
+
+// The grid as fixed numbers for a fixed test font, worked out by hand:
+// DejaVu Sans Mono at 16 pixels is 10 pixels wide on average and 19 high, so
+// a unit is 2.5 pixels across and 2.375 down.
+TEST(CQsoDlg, GridInPixelsForAFixedTestFont)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(16);
+    ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans Mono") << "the test font is missing";
+    ASSERT_EQ(QFontMetrics(font).averageCharWidth(), 10) << "the test font measures differently here";
+    ASSERT_EQ(QFontMetrics(font).height(), 19) << "the test font measures differently here";
+    CQsoDlg dlg;
+    dlg.SetDialogFont(font);
+    // In units: 155 x 106; the Add button 101, 89, 50, 14; the received
+    // call 32, 68, 44, 12; the date 3, 14, 50, 12.
+    EXPECT_EQ(dlg.size(), QSize(388, 252));
+    EXPECT_EQ(Button(dlg, kAdd)->geometry(), QRect(253, 211, 125, 34));
+    EXPECT_EQ(Edit(dlg, IDC_RCVD_CALL)->geometry(), QRect(80, 162, 110, 28));
+    EXPECT_EQ(Edit(dlg, IDC_DATE)->geometry(), QRect(8, 33, 125, 29));
 }
 
 // Every opening: lists filled in order (the first frequency with its trailing
@@ -745,9 +789,8 @@ TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
             Press(Qt::Key_Tab);
             Type("17");
             const QFontMetrics metrics(d.font());
-            const DialogUnits units(d.font());
-            const QRect inside(QPoint(units.ToPixelsX(3), units.ToPixelsY(3)),
-                               QPoint(units.ToPixelsX(151) - 1, units.ToPixelsY(103) - 1));
+            const Grid grid(d.font());
+            const QRect inside(QPoint(grid.X(3), grid.Y(3)), QPoint(grid.X(151) - 1, grid.Y(103) - 1));
             const QList<QWidget*> controls = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             EXPECT_EQ(controls.size(), 23);
             for (QWidget* a : controls) {

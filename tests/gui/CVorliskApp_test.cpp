@@ -10,9 +10,11 @@
 #include "framework/SendMail.h"
 #include "log/MemoryTextHolder.h"
 #include "qso/CQsoDlg.h"
+#include "view/CPrintPreviewDlg.h"
 
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -117,14 +119,13 @@ TEST_F(AppTest, RecentFilesShowOnTheMenuAndLiveInTheSettingsFile)
         dialogs.openAnswers.push_back(QString::fromStdString(Path(name)));
         app.OnFileOpen();
     }
-    // The working folder is now "sub": its file shows by name alone.
+    // The working folder is now "sub": its file shows by name alone. The
+    // other shows as its path, shortened past 30 characters to the first
+    // folder, "/..." and the name (the test folder's own name is long, so
+    // no folder after the first one fits beside the name).
     const std::string one = Path("one.log");
-    const std::string shownOne = one.size() <= 30 ? one : "";
-    const std::vector<std::string> texts = MenuTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "&1 two&&three.log");
-    EXPECT_EQ(texts[1].substr(0, 3), "&2 ");
-    EXPECT_NE(texts[1].find("one.log"), std::string::npos);
+    const std::string shownOne = one.size() <= 30 ? one : one.substr(0, one.find('/', 1)) + "/.../one.log";
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"&1 two&&three.log", "&2 " + shownOne}));
 
     app.ExitInstance();
     const ProfileValues saved = ProfileSettings::Load();
@@ -136,6 +137,82 @@ TEST_F(AppTest, RecentFilesShowOnTheMenuAndLiveInTheSettingsFile)
     EXPECT_EQ(messages.back(), one + " was not found.");
     EXPECT_EQ(app.RecentFiles().Entries(), std::vector<std::string>{Path("sub/two&three.log")});
     EXPECT_EQ(MenuTexts().size(), 1u);
+}
+
+// Save As puts the new name first on the list and the old one second, on
+// the menu and in the settings file; a cancelled Save As changes nothing.
+TEST_F(AppTest, SaveAsPutsTheNewNameFirstInTheRecentFiles)
+{
+    const std::string day1 = Path("day1.log");
+    const std::string renamed = Path("copies/day1-final.log");
+    WriteFile(day1, "LOG\r\n");
+    QDir().mkpath(QString::fromStdString(Path("copies")));
+    ASSERT_TRUE(Start({day1}));
+    ASSERT_EQ(app.RecentFiles().Entries(), std::vector<std::string>{day1});
+
+    dialogs.saveAnswers = {std::nullopt};
+    app.OnFileSaveAs();
+    EXPECT_EQ(app.RecentFiles().Entries(), std::vector<std::string>{day1});
+
+    dialogs.saveAnswers = {QString::fromStdString(renamed)};
+    app.OnFileSaveAs();
+    EXPECT_EQ(ReadFile(renamed), "LOG\r\nEND-OF-LOG:\r\n");
+    EXPECT_EQ(app.RecentFiles().Entries(), (std::vector<std::string>{renamed, day1}));
+    // The working folder followed the new name, so it shows by name alone.
+    const std::vector<std::string> texts = MenuTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "&1 day1-final.log");
+    app.ExitInstance();
+    EXPECT_EQ(ProfileSettings::Load().recentFiles, (std::vector<std::string>{renamed, day1}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// The print preview opens with as many pages side by side as when the
+// program last ended; the one/two-page toggle's choice is kept for the next
+// start.
+TEST_F(AppTest, ThePreviewPageCountComesBackAtTheNextStart)
+{
+    WriteFile(Path("cabrhdr.txt"), "HEADER\n");
+    // Opens the preview, notes how many pages it shows, presses the toggle
+    // when asked, and closes it.
+    const auto preview = [](CVorliskApp& program, bool toggle) {
+        int shown = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->PagesShown();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (toggle && (button->text() == "&One Page" || button->text() == "&Two Page")) {
+                    button->click();
+                    break;
+                }
+            }
+            dialog->reject();
+        });
+        program.OnFilePrintPreview();
+        return shown;
+    };
+
+    ProfileSettings::Save({}, 2);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(preview(app, false), 2) << "as the settings file says";
+    EXPECT_EQ(preview(app, true), 2);
+    EXPECT_EQ(preview(app, false), 1) << "the toggle's choice";
+    app.ExitInstance();
+    EXPECT_EQ(ProfileSettings::Load().previewPages, 1);
+
+    CVorliskApp next;
+    next.SetFileDialogs(&dialogs);
+    ASSERT_TRUE(next.InitInstance({}));
+    EXPECT_EQ(preview(next, true), 1);
+    next.ExitInstance();
+
+    CVorliskApp third;
+    third.SetFileDialogs(&dialogs);
+    ASSERT_TRUE(third.InitInstance({}));
+    EXPECT_EQ(preview(third, false), 2);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AppTest, PrintingFromTheCommandLineKeepsTheWindowHidden)
@@ -193,6 +270,46 @@ TEST_F(AppTest, SendingAnUnsavedLogAttachesACopyAndKeepsTheLogAsItWas)
     app.OnFileSendMail();
     ASSERT_TRUE(done.count() == 3 || done.wait(5000));
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to load mail system support."});
+}
+
+// A saved log goes as its own file only while it has no newer edits; with
+// them it goes as a fresh copy that holds them, and the file on disk stays
+// as it was saved.
+TEST_F(AppTest, SendingASavedLogAttachesWhatTheWindowShows)
+{
+    const std::string script = Path("mailer.sh");
+    WriteFile(script, "#!/bin/sh\nprintf '%s' \"$2\" > \"" + Path("mail-path") + "\"\ncp \"$2\" \"" +
+                          Path("mail-copy") + "\"\n");
+    QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string log = Path("contest.log");
+    const std::string onDisk = "HEADER\r\nQSO: first\r\n";
+    WriteFile(log, onDisk);
+    ASSERT_TRUE(Start({log}));
+    app.Mail().SetMailProgram(QString::fromStdString(script));
+    QSignalSpy done(&app.Mail(), &SendMail::Finished);
+    const auto send = [&] {
+        std::remove(Path("mail-copy").c_str());
+        app.OnFileSendMail();
+        EXPECT_TRUE(done.wait(5000));
+        return std::pair{ReadFile(Path("mail-path")), ReadFile(Path("mail-copy"))};
+    };
+
+    // Unchanged since it was opened: the log's own file, as it is.
+    const auto [unchangedPath, unchangedBytes] = send();
+    EXPECT_EQ(unchangedPath, log);
+    EXPECT_EQ(unchangedBytes, onDisk);
+
+    // A contact added since: the copy holds it, with the end-of-log line.
+    app.View()->AppendAtEnd("QSO: newest\r\n");
+    ASSERT_TRUE(Doc().IsModified());
+    const auto [editedPath, editedBytes] = send();
+    EXPECT_NE(editedPath, log);
+    EXPECT_EQ(editedPath.substr(editedPath.rfind('/')), "/contest.log") << "the copy keeps the log's name";
+    EXPECT_EQ(editedBytes, "HEADER\r\nQSO: first\r\nQSO: newest\r\nEND-OF-LOG:\r\n");
+    EXPECT_EQ(ReadFile(log), onDisk) << "sending saves nothing";
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), log);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AppTest, AMailCopyOutlivesTheProgramAndGoesAfterADay)

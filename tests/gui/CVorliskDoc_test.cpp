@@ -10,6 +10,12 @@
 #include "log/LogLimits.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 #include <sys/stat.h>
 
 using namespace std::string_literals;
@@ -198,11 +204,121 @@ TEST_F(DocTest, TheSavePromptGuardsNewOpenAndExit)
             EXPECT_EQ(closed, c.proceeds) << label;
             app.MainFrame()->show();
         } else if (c.proceeds) {
-            EXPECT_NE(Text(), "TEMPLATE\r\nEDITED\r\n") << label;
+            // The edits are gone and the new log or the opened file shows.
+            EXPECT_EQ(Text(), c.action == Action::New ? "TEMPLATE\r\n" : "OTHER\r\n") << label;
+            EXPECT_EQ(Doc().GetTitle(), c.action == Action::New ? "Untitled" : "other.log") << label;
             EXPECT_FALSE(Doc().IsModified()) << label;
         } else {
             EXPECT_EQ(Text(), "TEMPLATE\r\nEDITED\r\n") << label;
             EXPECT_TRUE(Doc().IsModified()) << label;
+        }
+        Doc().SetModifiedFlag(false);
+    }
+}
+
+namespace {
+// Answers the program's next real message box once it is up and has the
+// keyboard, and notes what the box showed.
+class RealMessageBox {
+public:
+    explicit RealMessageBox(std::function<void(QMessageBox&)> answer) : m_answer(std::move(answer))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { TryAnswer(); });
+        m_poll.start();
+    }
+
+    bool shown = false;
+    std::string caption;
+    std::string text;
+    QMessageBox::StandardButtons buttons;
+
+private:
+    void TryAnswer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown || !box || !box->isVisible() || QApplication::activeWindow() != box)
+            return;
+        shown = true;
+        m_poll.stop();
+        caption = box->windowTitle().toStdString();
+        text = box->text().toStdString();
+        buttons = box->standardButtons();
+        m_answer(*box);
+    }
+
+    std::function<void(QMessageBox&)> m_answer;
+    QTimer m_poll;
+};
+
+// Keys go where a keyboard sends them: to the widget that has the focus.
+void PressKey(QMessageBox& box, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && box.isAncestorOf(focus) ? focus : &box, key);
+}
+
+void ClickButton(QMessageBox& box, QMessageBox::StandardButton which)
+{
+    QAbstractButton* button = box.button(which);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+} // namespace
+
+// The save prompt as the operator meets it, with the message box itself
+// rather than a stand-in: Yes saves first, No drops the edits, and Cancel or
+// Esc keeps the log as it was. Enter takes the default answer, Yes.
+TEST_F(DocTest, TheRealSavePromptActsOnEachAnswer)
+{
+    enum class Outcome { Saved, Dropped, Kept };
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        Outcome outcome;
+    } cases[] = {
+        {"Yes", [](QMessageBox& box) { ClickButton(box, QMessageBox::Yes); }, Outcome::Saved},
+        {"No", [](QMessageBox& box) { ClickButton(box, QMessageBox::No); }, Outcome::Dropped},
+        {"Cancel", [](QMessageBox& box) { ClickButton(box, QMessageBox::Cancel); }, Outcome::Kept},
+        {"Esc", [](QMessageBox& box) { PressKey(box, Qt::Key_Escape); }, Outcome::Kept},
+        {"Enter", [](QMessageBox& box) { PressKey(box, Qt::Key_Return); }, Outcome::Saved},
+    };
+    SetMessageHandler(nullptr); // the real boxes; the fixture puts its own back
+    WriteFile(Path("cabrhdr.txt"), "TEMPLATE\n");
+    ASSERT_TRUE(Start());
+    app.MainFrame()->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.OnFileNew(); // an unmodified untitled log to start from
+        app.View()->AppendAtEnd("EDITED\r\n");
+        const std::string saved = Path(std::string("saved-") + c.name + ".log");
+        dialogs.saveAnswers = {QString::fromStdString(saved)};
+
+        RealMessageBox box(c.answer);
+        app.OnFileNew();
+
+        ASSERT_TRUE(box.shown) << "no message box came up";
+        EXPECT_EQ(box.caption, "Vorlisk");
+        EXPECT_EQ(box.text, "Save changes to Untitled?");
+        EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed up";
+        switch (c.outcome) {
+        case Outcome::Saved:
+            EXPECT_EQ(ReadFile(saved), "TEMPLATE\r\nEDITED\r\nEND-OF-LOG:\r\n");
+            EXPECT_EQ(Text(), "TEMPLATE\r\n") << "then the new log";
+            EXPECT_FALSE(Doc().IsModified());
+            break;
+        case Outcome::Dropped:
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(saved)));
+            EXPECT_EQ(Text(), "TEMPLATE\r\n");
+            EXPECT_FALSE(Doc().IsModified());
+            break;
+        case Outcome::Kept:
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(saved)));
+            EXPECT_EQ(Text(), "TEMPLATE\r\nEDITED\r\n");
+            EXPECT_TRUE(Doc().IsModified());
+            EXPECT_EQ(Doc().GetTitle(), "Untitled");
+            break;
         }
         Doc().SetModifiedFlag(false);
     }

@@ -491,6 +491,12 @@ TEST_F(LogPrinterTest, PrintDialogChoicesSelectThePages)
          },
          {2}},
         {"two collated copies", [](QPrinter& p) { p.setCopyCount(2); }, {0, 1, 2, 0, 1, 2}},
+        {"two uncollated copies",
+         [](QPrinter& p) {
+             p.setCopyCount(2);
+             p.setCollateCopies(false);
+         },
+         {0, 0, 1, 1, 2, 2}},
         {"last page first", [](QPrinter& p) { p.setPageOrder(QPrinter::LastPageFirst); },
          {2, 1, 0}},
     };
@@ -504,6 +510,7 @@ TEST_F(LogPrinterTest, PrintDialogChoicesSelectThePages)
             EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
             ToPdf(printer, pdf);
             printer.setCopyCount(1);
+            printer.setCollateCopies(true);
             printer.setPageOrder(QPrinter::FirstPageFirst);
             c.choose(printer);
             return true;

@@ -124,3 +124,55 @@ TEST_F(BadInputTest, AHeaderTemplateLargerThanALogNeverMakesAnUnsavableLog)
     EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_TRUE(ReadFile(Path("new.log")) == log + std::string(kEndOfLogLine));
 }
+
+// The cut at the size limit, byte for byte: a template line whose line end
+// ends exactly where the room for the end-of-log line begins is kept; one
+// whose CR LF straddles that point, or lies past it, is dropped whole. Each
+// new log saves, with its end-of-log line, and opens again.
+TEST_F(BadInputTest, AHeaderTemplateIsCutAtTheLastWholeLineThatLeavesRoomForTheMarker)
+{
+    const std::size_t room = kMaxLogBytes - kEndOfLogLine.size();
+    const std::string first = "START-OF-LOG: 3.0";
+    // A template line (LF-ended, as most are) whose CR LF in the log ends
+    // `end` bytes into the log, after the first line.
+    const auto lineEndingAt = [&](std::size_t end) { return std::string(end - (first.size() + 2) - 2, 'Q'); };
+    const struct {
+        const char* name;
+        std::string file;
+        std::string log;
+    } cases[] = {
+        {"line end ends at the room", first + "\n" + lineEndingAt(room) + "\nNEXT\n",
+         first + "\r\n" + lineEndingAt(room) + "\r\n"},
+        {"CR fits, LF does not", first + "\n" + lineEndingAt(room + 1) + "\nNEXT\n", first + "\r\n"},
+        {"line end just past the room", first + "\n" + lineEndingAt(room + 2) + "\nNEXT\n", first + "\r\n"},
+        {"no whole line fits", std::string(room + 1, 'Q') + "\n", ""},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("cabrhdr.txt"), c.file);
+        messages.clear();
+        app.OnFileNew();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("cabrhdr.txt is larger than a log may be"), std::string::npos) << messages[0];
+        const std::string log = Text();
+        EXPECT_EQ(log.size(), c.log.size());
+        EXPECT_TRUE(log == c.log) << "not the whole lines that fit";
+
+        messages.clear();
+        const std::string saved = Path(std::string(c.name) + ".log");
+        dialogs.saveAnswers = {QString::fromStdString(saved)};
+        app.OnFileSave();
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        const std::string bytes = ReadFile(saved);
+        EXPECT_LE(bytes.size(), kMaxLogBytes);
+        EXPECT_TRUE(bytes == c.log + std::string(kEndOfLogLine)) << bytes.size() << " bytes saved";
+
+        app.OnFileNew(); // another log first, so that the saved one is read anew
+        messages.clear();
+        dialogs.openAnswers = {QString::fromStdString(saved)};
+        app.OnFileOpen();
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        EXPECT_TRUE(Text() == bytes) << "the saved log did not open again";
+    }
+}

@@ -2,11 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The program itself on its command line: --help and --version answer
-// without a display, and the toolkit's own options never reach the toolkit.
+// without a display, the toolkit's own options never reach the toolkit, and
+// the print switches print.
+#include "PrintServer.h"
+#include "framework/ProfileSettings.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +89,79 @@ TEST(ProgramCommandLine, ToolkitOptionsAreIgnoredSwitches)
         const Outcome outcome = RunProgram(option + QStringList{QStringLiteral("-dde")}, Offscreen());
         EXPECT_TRUE(outcome.finished) << "the program stayed up";
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    }
+}
+
+// The words of a PDF document's text in the order they were drawn, as
+// poppler's pdftotext reads them.
+std::vector<std::string> PdfWords(const std::string& pdf, const QString& scratch)
+{
+    QFile file(scratch);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data(), static_cast<qint64>(pdf.size())) < 0)
+        return {"<cannot write " + scratch.toStdString() + ">"};
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), scratch, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {"<pdftotext failed: " + tool.readAllStandardError().toStdString() + ">"};
+    std::istringstream text(tool.readAllStandardOutput().toStdString());
+    std::vector<std::string> words;
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// -p prints the log on the default printer and -pt on the printer named;
+// each ends with exit code 0 and without a message (a message box would
+// keep the program up until the runner gives up on it), and the printed log
+// joins the recent files. The printers are those of a print server of the
+// test's own, so nothing reaches a real printer.
+TEST(ProgramCommandLine, PrintSwitchesPrintTheLogAndEndQuietly)
+{
+    if (PrintServer::Daemon().isEmpty())
+        GTEST_SKIP() << "SKIPPED LOUDLY: no cupsd (Debian package cups-daemon) to run a print server of the "
+                        "test's own: printing from the command line was not tested";
+    PrintServer server;
+    if (!server.Start())
+        GTEST_SKIP() << "SKIPPED LOUDLY: printing from the command line was not tested: " << server.Problem();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = folder.filePath(QStringLiteral("contest.log"));
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("START-OF-LOG: 3.0\r\nCALLSIGN: DL0XX\r\n"
+                   "QSO: 14000 CW 2004-04-10 2200 DL0XX         B   042    OK1AB         C   17     0\r\n"
+                   "END-OF-LOG:\r\n");
+    }
+    const std::vector<std::string> words = {"START-OF-LOG:", "3.0", "CALLSIGN:", "DL0XX", "QSO:", "14000", "CW",
+                                            "2004-04-10", "2200", "DL0XX", "B", "042", "OK1AB", "C", "17", "0",
+                                            "END-OF-LOG:"};
+    const struct {
+        QStringList args;
+        std::string printer;
+    } cases[] = {
+        {{QStringLiteral("-p"), log}, "Test"},
+        {{QStringLiteral("-pt"), log, QStringLiteral("Other")}, "Other"},
+    };
+    std::size_t printed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        ProfileSettings::Remove();
+        const Outcome outcome = RunProgram(c.args, server.Environment(Offscreen()));
+        ASSERT_TRUE(outcome.finished) << "the program stayed up, showing a message";
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        std::vector<PrintServer::Job> jobs;
+        const bool arrived = QTest::qWaitFor([&] {
+            jobs = server.Jobs();
+            return jobs.size() > printed && !jobs.back().printer.empty();
+        }, 10000);
+        ASSERT_TRUE(arrived) << "no print job arrived";
+        ASSERT_EQ(jobs.size(), ++printed);
+        EXPECT_EQ(jobs.back().printer, c.printer);
+        EXPECT_EQ(PdfWords(jobs.back().document, folder.filePath(QStringLiteral("job.pdf"))), words);
+        EXPECT_EQ(ProfileSettings::Load().recentFiles, std::vector<std::string>{log.toStdString()});
     }
 }
 

@@ -298,31 +298,55 @@ TEST_F(LogFileTest, SizeLimitIsOneByteBelowOneMebibyte)
     EXPECT_EQ(ReadLogFile(Path("huge.log")).message, "The file is too large to open.");
 }
 
-TEST_F(LogFileTest, FilesWhoseSizeDoesNotMatchTheirContents)
+// Kernel files give real cases of a size that does not match the contents:
+// under /proc a file may report size 0 and hold plenty; under /sys one may
+// report 4096 and hold a few bytes.
+TEST_F(LogFileTest, AFileHoldingMoreThanItsSizeSaysIsReadWhole)
 {
-    // Kernel files give real cases: under /proc a file may report size 0 and
-    // hold plenty; under /sys one may report 4096 and hold a few bytes.
     const LoadResult status = ReadLogFile("/proc/self/status");
     EXPECT_EQ(status.status, LoadStatus::Ok);
     EXPECT_NE(status.bytes.find("Pid:"), std::string::npos);
+}
 
-    if (ReadRaw("/proc/kallsyms").size() > kMaxLogBytes) {
-        const LoadResult grown = ReadLogFile("/proc/kallsyms");
-        EXPECT_EQ(grown.status, LoadStatus::LoadFailed);
-        EXPECT_EQ(grown.message, "The file is too large to open.");
-    } else {
-        std::printf("note: /proc/kallsyms is not larger than the limit here; growth check not run\n");
+TEST_F(LogFileTest, AFileThatGrowsPastTheLimitWhileReadIsTooLarge)
+{
+    std::string grown;
+    for (const char* candidate : {"/proc/kallsyms", "/proc/self/smaps", "/proc/self/maps"}) {
+        struct stat st {};
+        if (::stat(candidate, &st) == 0 && static_cast<std::size_t>(st.st_size) <= kMaxLogBytes &&
+            ReadRaw(candidate).size() > kMaxLogBytes) {
+            grown = candidate;
+            break;
+        }
     }
+    if (grown.empty())
+        GTEST_SKIP() << "SKIPPED LOUDLY: no kernel file here reports a size within the limit and holds more; "
+                        "a file that outgrows the limit while it is read was not tested";
+    const LoadResult r = ReadLogFile(grown);
+    EXPECT_EQ(r.status, LoadStatus::LoadFailed) << grown;
+    EXPECT_EQ(r.message, "The file is too large to open.");
+    EXPECT_TRUE(r.bytes.empty());
+}
 
-    struct stat st {};
-    const std::string sysfs = "/sys/kernel/uevent_seqnum";
-    if (::stat(sysfs.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > ReadRaw(sysfs).size()) {
-        const LoadResult shorter = ReadLogFile(sysfs);
-        EXPECT_EQ(shorter.status, LoadStatus::LoadFailed);
-        EXPECT_EQ(shorter.message, "Unexpected file format.");
-    } else {
-        std::printf("note: no sysfs file shorter than its size here; short-read check not run\n");
+TEST_F(LogFileTest, AFileShorterThanItsSizeIsAnUnexpectedFormat)
+{
+    std::string shorter;
+    for (const char* candidate : {"/sys/kernel/uevent_seqnum", "/sys/kernel/profiling", "/sys/power/state",
+                                  "/sys/devices/system/cpu/online", "/sys/devices/system/cpu/possible",
+                                  "/sys/class/net/lo/mtu", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        struct stat st {};
+        if (::stat(candidate, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IRUSR) &&
+            static_cast<std::size_t>(st.st_size) > ReadRaw(candidate).size() && !ReadRaw(candidate).empty()) {
+            shorter = candidate;
+            break;
+        }
     }
+    if (shorter.empty())
+        GTEST_SKIP() << "SKIPPED LOUDLY: no readable sysfs file here holds less than its size says; "
+                        "a file shorter than its size was not tested";
+    const LoadResult r = ReadLogFile(shorter);
+    EXPECT_EQ(r.status, LoadStatus::LoadFailed) << shorter;
+    EXPECT_EQ(r.message, "Unexpected file format.");
 }
 
 TEST_F(LogFileTest, ReadFollowsSymlinks)
@@ -748,13 +772,17 @@ TEST_F(LogFileTest, UnprivilegedUserMeetsLockedFoldersAndFiles)
     EXPECT_EQ(ListDir(Path("locked")), std::vector<std::string>{"log.txt"});
     EXPECT_EQ(ListDir(state + "/vorlisk"), std::vector<std::string>{}) << "the recovery copy stayed";
 
-    if (::geteuid() == 0) {
-        EXPECT_CHILD_REPORT(RunInChild([&] {
-                                DropPrivilegesIfRoot();
-                                return std::to_string(IsWritableRegularFile(Path("theirs.log")));
-                            }),
-                            "0");
-    }
+    // Another user's file that all may read: one of root's made here when
+    // the tests run as root, else one that every system has.
+    const std::string theirs = ::geteuid() == 0 ? Path("theirs.log") : "/etc/passwd";
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0) << theirs;
+    ASSERT_EQ(st.st_uid, 0u) << theirs;
+    EXPECT_CHILD_REPORT(RunInChild([&] {
+                            DropPrivilegesIfRoot();
+                            return std::to_string(IsWritableRegularFile(theirs));
+                        }),
+                        "0");
 }
 
 // Mounts a 64 KiB tmpfs at `dir` in a private mount namespace of this
