@@ -27,7 +27,7 @@ timeout ${VORLISK_X11_TIMEOUT:-120} xvfb-run -a -s "-screen 0 1024x768x24" bash 
     openbox >/dev/null 2>&1 &
     wm=$!
     # The window manager is up once it has claimed the root window.
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
         sleep 0.1
     done

@@ -14,9 +14,10 @@ start_program() {
     activate "$MAIN"
 }
 
-# activate WINDOW: gives the window the focus and waits until it has it.
+# activate WINDOW: gives the window the focus and waits (up to 30 s on a
+# busy machine) until it has it.
 activate() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
         xdotool windowactivate "$1" >/dev/null 2>&1 || true
         sleep 0.2
