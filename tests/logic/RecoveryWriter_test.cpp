@@ -189,6 +189,7 @@ TEST_F(RecoveryFilesTest, AnAdoptedFileBecomesTheWritersOwn)
     EXPECT_EQ(ParseRecoveryFile(Read(path)).record.text, "new text");
     EXPECT_TRUE(ClaimLeftoverRecoveries().usable.empty()) << "the replaced file is held too";
     writer.Remove();
+    EXPECT_EQ(writer.FilePath(), "");
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
