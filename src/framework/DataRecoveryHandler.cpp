@@ -45,7 +45,8 @@ DataRecoveryHandler::~DataRecoveryHandler()
 
 void DataRecoveryHandler::OnTextChanging()
 {
-    if (m_enabled && m_doc.IsModified() && !m_timer.isActive())
+    // A copy about to be taken will hold this change too.
+    if (m_enabled && m_doc.IsModified() && !m_timer.isActive() && !m_copyQueued)
         m_timer.start();
 }
 
@@ -54,15 +55,30 @@ void DataRecoveryHandler::OnAppendedAtEnd()
     if (!m_enabled || !m_doc.IsModified())
         return;
     m_timer.stop();
-    WriteNow();
+    if (m_copyQueued)
+        return;
+    // Taken as soon as the events in hand are handled: the new line is
+    // painted first (the repaint was asked for by the append), then its text
+    // goes to the copy, microseconds later. Whatever changes meanwhile goes
+    // with it.
+    m_copyQueued = true;
+    QMetaObject::invokeMethod(this, [this] { TakeQueuedCopy(); }, Qt::QueuedConnection);
+}
+
+void DataRecoveryHandler::TakeQueuedCopy()
+{
+    if (!m_copyQueued)
+        return;
+    m_copyQueued = false;
+    m_timer.stop();
+    if (m_enabled && m_doc.IsModified())
+        WriteNow();
 }
 
 void DataRecoveryHandler::OnModifiedChanged(bool modified)
 {
-    if (!m_enabled)
-        return;
     if (modified) {
-        if (!m_timer.isActive())
+        if (m_enabled && !m_timer.isActive())
             m_timer.start();
         return;
     }
@@ -79,7 +95,9 @@ void DataRecoveryHandler::WriteNow()
     RecoveryRecord record;
     record.logPath = m_doc.GetPathName();
     record.logStamp = m_doc.DiskStamp();
-    record.text = std::string(m_doc.GetFirstView()->Text());
+    // Into memory the last copy used: a large log costs no fresh pages.
+    record.text = m_writer->TakeBuffer();
+    record.text.assign(m_doc.GetFirstView()->Text());
     m_writer->Write(std::move(record));
     m_mayHaveFile = true;
 }
@@ -101,6 +119,7 @@ void DataRecoveryHandler::ShowProblem(const QString& problem)
 void DataRecoveryHandler::EndOfRun()
 {
     m_timer.stop();
+    m_copyQueued = false;
     if (m_mayHaveFile) {
         m_writer->Remove();
         m_mayHaveFile = false;
@@ -115,9 +134,17 @@ void DataRecoveryHandler::SetEnabled(bool enabled)
         m_timer.stop();
 }
 
-void DataRecoveryHandler::WaitUntilWritten() { m_writer->WaitUntilIdle(); }
+void DataRecoveryHandler::WaitUntilWritten()
+{
+    TakeQueuedCopy();
+    m_writer->WaitUntilIdle();
+}
 
-std::string DataRecoveryHandler::FilePath() { return m_writer->FilePath(); }
+std::string DataRecoveryHandler::FilePath()
+{
+    WaitUntilWritten();
+    return m_writer->FilePath();
+}
 
 void DataRecoveryHandler::OfferLeftovers()
 {

@@ -7,7 +7,8 @@
 // and at the next start the copies that dead programs left are offered back.
 //
 // When the copy is written:
-// - at once after every line the program appends (a contact: none may be lost);
+// - at once after every line the program appends (a contact: none may be
+//   lost), as soon as the line is on the screen;
 // - otherwise one second after the first change that is not in the copy yet.
 //   A single-shot timer, started by that change and not pushed back by the
 //   ones after it: whatever is typed reaches the copy within a second, even
@@ -39,7 +40,8 @@ public:
 
     // The text is about to change (any change: the operator's or the program's).
     void OnTextChanging();
-    // A line was appended at the end: its copy is written now.
+    // A line was appended at the end: its copy is taken at once, as soon as
+    // the line is painted.
     void OnAppendedAtEnd();
 
     // Start-up, once the window is shown: offers the unsaved changes that
@@ -53,8 +55,9 @@ public:
 
     // For the benchmark, which measures with and without copies.
     void SetEnabled(bool enabled);
-    // For tests: waits until the copies handed over are on disk; the
-    // recovery file's path then (empty when there is none).
+    // For tests: takes a copy that waits for the events in hand, and waits
+    // until every copy is on disk; the recovery file's path then (empty when
+    // there is none).
     void WaitUntilWritten();
     std::string FilePath();
     bool IsCopyPending() const { return m_timer.isActive(); }
@@ -62,6 +65,7 @@ public:
 private:
     void OnModifiedChanged(bool modified);
     void WriteNow();
+    void TakeQueuedCopy();
     void ShowProblem(const QString& problem);
     bool Offer(ClaimedRecovery& found, int folderFd, const std::string& folderPath);
 
@@ -70,6 +74,7 @@ private:
     QTimer m_timer;
     bool m_enabled = true;
     bool m_mayHaveFile = false;   // a copy was written or adopted and not removed since
+    bool m_copyQueued = false;    // an appended line's copy waits for the events in hand
     bool m_problemShown = false;  // the operator knows copies cannot be written now
     std::unique_ptr<RecoveryWriter> m_writer;
 };

@@ -11,7 +11,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+// How much lower than the rest of the program the writing thread runs.
+constexpr int kWriterNiceness = 10;
+} // namespace
 
 RecoveryWriter::RecoveryWriter(ProblemHandler onProblem) : m_onProblem(std::move(onProblem)) {}
 
@@ -45,6 +51,21 @@ void RecoveryWriter::Write(RecoveryRecord record)
     Enqueue(Job{Job::Kind::Write, std::move(record), std::nullopt});
 }
 
+std::string RecoveryWriter::TakeBuffer()
+{
+    std::lock_guard lock(m_mutex);
+    std::string buffer = std::move(m_spare);
+    m_spare = std::string();
+    buffer.clear();
+    return buffer;
+}
+
+void RecoveryWriter::KeepBuffer(std::string&& text)
+{
+    if (text.capacity() > m_spare.capacity())
+        m_spare = std::move(text);
+}
+
 void RecoveryWriter::Remove() { Enqueue(Job{Job::Kind::Remove, std::nullopt, std::nullopt}); }
 
 void RecoveryWriter::Adopt(UniqueFd folder, std::string folderPath, std::string name, UniqueFd lockedFile)
@@ -61,8 +82,10 @@ void RecoveryWriter::Enqueue(Job job)
         // Only the newest text counts: one still waiting is replaced, and
         // one waiting before a removal is not written at all.
         if (job.kind != Job::Kind::Adopt) {
-            while (!m_jobs.empty() && m_jobs.back().kind == Job::Kind::Write)
+            while (!m_jobs.empty() && m_jobs.back().kind == Job::Kind::Write) {
+                KeepBuffer(std::move(m_jobs.back().record->text));
                 m_jobs.pop_back();
+            }
         }
         m_jobs.push_back(std::move(job));
         if (!m_thread.joinable())
@@ -86,6 +109,9 @@ std::string RecoveryWriter::FilePath()
 
 void RecoveryWriter::Run()
 {
+    // Where the processors are busy, the window's thread goes first: a copy
+    // taken a little later costs the operator nothing, a late key does.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWriterNiceness);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
@@ -101,6 +127,8 @@ void RecoveryWriter::Run()
         lock.unlock();
         Do(job);
         lock.lock();
+        if (job.record)
+            KeepBuffer(std::move(job.record->text));
         m_busy = false;
         if (m_jobs.empty())
             m_idle.notify_all();

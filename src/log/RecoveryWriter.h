@@ -45,6 +45,9 @@ public:
     // Writes the log's unsaved text: `record` with this process's id and the
     // present time filled in.
     void Write(RecoveryRecord record);
+    // An empty string with room for a text as large as the last one written:
+    // copying the next text into it costs no fresh memory.
+    std::string TakeBuffer();
     // The unsaved text is no longer needed: removes the recovery file.
     void Remove();
     // Takes over a recovery file left by a program that died (claimed and
@@ -77,12 +80,14 @@ private:
     void DoWrite(const RecoveryRecord& record);
     void DoRemove();
     void Report(const std::string& problem);
+    void KeepBuffer(std::string&& text); // with the mutex held
 
     ProblemHandler m_onProblem;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Job> m_jobs;
+    std::string m_spare; // the memory of a text already written, for the next one
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread; // started with the first job

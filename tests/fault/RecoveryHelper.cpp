@@ -59,6 +59,8 @@ public:
     QsoRecord& Record() override { return m_record; }
     int Run() override
     {
+        // Each pass of the real entry dialog runs the window's events.
+        QCoreApplication::processEvents();
         if (m_left == 0)
             return kQsoDialogCancel;
         if (m_left > 0)
