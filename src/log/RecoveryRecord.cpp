@@ -63,13 +63,14 @@ private:
     bool m_ranOut = false;
 };
 
-// A whole decimal number, nothing before or after it.
+// A decimal number written as the program writes it (no sign, no leading
+// zero), nothing before or after it: a file says one thing one way only.
 template <typename Number>
 std::optional<Number> ParseNumber(std::string_view text)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    if (error != std::errc() || end != text.data() + text.size() || std::to_string(value) != text)
         return std::nullopt;
     return value;
 }

@@ -92,6 +92,7 @@ TEST(RecoveryRecord, AnythingButOneWholeRecordIsRefusedWithItsReason)
         {"a byte after the text", good + "x", "it has more bytes than its log text"},
         {"no process number", replaced("process 4242", "process x"), "it is damaged"},
         {"a negative length", replaced("text 3", "text -3"), "it is damaged"},
+        {"a number written otherwise", replaced("text 3", "text 03"), "it is damaged"},
         {"a field missing", replaced("time 1746385985\n", ""), "it is damaged"},
         {"a stamp with a part missing", replaced("stamp -", "stamp 1 2 3 4"), "it is damaged"},
         {"no line end after the path", replaced("/l\ntext", "/lXtext"), "it is damaged"},
