@@ -10,8 +10,6 @@
 #include "log/RecoveryFolder.h"
 #include "log/RecoveryWriter.h"
 
-#include <QStringList>
-
 namespace {
 
 const QString kUntitled = QStringLiteral("Untitled");
@@ -84,6 +82,7 @@ void DataRecoveryHandler::OnModifiedChanged(bool modified)
     }
     // Saved, or replaced by a new or another log: nothing left to recover.
     m_timer.stop();
+    m_copyQueued = false;
     if (m_mayHaveFile) {
         m_writer->Remove();
         m_mayHaveFile = false;
