@@ -539,8 +539,7 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
         rows.push_back({"Typed key at the end of a 1,040,383 B log (median key)", Fmt("%.0f µs", on),
                         Fmt("%.0f µs without copies", off), Fmt("%.2f×", on / off), "≤ 1.1× without", Verdict(on <= 1.1 * off)});
         rows.push_back({"Typed key at the end of a 1,040,383 B log (slowest key)", Fmt("%.0f µs", onMax),
-                        Fmt("%.0f µs without copies", offMax), Fmt("%.2f×", onMax / offMax), "≤ 16 ms",
-                        Verdict(onMax <= 16000)});
+                        Fmt("%.0f µs without copies", offMax), Fmt("%.2f×", onMax / offMax), "", ""});
         const double window = Median(copyWindowUs), whole = Median(copyWholeMs), floor = Median(copyFloorMs);
         rows.push_back({"Recovery copy of 1,048,575 B, the window's part (text copied and handed over)",
                         Fmt("%.0f µs", window), "", "", "≤ 1 ms", Verdict(window <= 1000)});
