@@ -75,8 +75,17 @@ std::optional<Number> ParseNumber(std::string_view text)
     return value;
 }
 
-std::optional<FileStamp> ParseStamp(std::string_view text)
+std::string StampText(const FileStamp& s)
 {
+    if (!s.valid)
+        return "-";
+    return std::to_string(s.device) + " " + std::to_string(s.inode) + " " + std::to_string(s.size) + " " +
+           std::to_string(s.mtimeSeconds) + " " + std::to_string(s.mtimeNanoseconds);
+}
+
+std::optional<FileStamp> ParseStamp(const std::string_view whole)
+{
+    std::string_view text = whole;
     if (text == "-")
         return FileStamp{};
     FileStamp stamp;
@@ -99,6 +108,9 @@ std::optional<FileStamp> ParseStamp(std::string_view text)
     stamp.size = *size;
     stamp.mtimeSeconds = *seconds;
     stamp.mtimeNanoseconds = *nanoseconds;
+    // As the program writes it, and nothing else (no blank at the end).
+    if (StampText(stamp) != whole)
+        return std::nullopt;
     return stamp;
 }
 
@@ -116,13 +128,7 @@ std::string RecoveryFileHead(const RecoveryRecord& record)
     std::string head(kFirstLine);
     head += "\nprocess " + std::to_string(record.processId);
     head += "\ntime " + std::to_string(record.time);
-    head += "\nstamp ";
-    const FileStamp& s = record.logStamp;
-    if (s.valid)
-        head += std::to_string(s.device) + " " + std::to_string(s.inode) + " " + std::to_string(s.size) + " " +
-                std::to_string(s.mtimeSeconds) + " " + std::to_string(s.mtimeNanoseconds);
-    else
-        head += "-";
+    head += "\nstamp " + StampText(record.logStamp);
     head += "\npath " + std::to_string(record.logPath.size()) + "\n";
     head += record.logPath;
     head += "\ntext " + std::to_string(record.text.size()) + "\n";

@@ -95,6 +95,7 @@ TEST(RecoveryRecord, AnythingButOneWholeRecordIsRefusedWithItsReason)
         {"a number written otherwise", replaced("text 3", "text 03"), "it is damaged"},
         {"a field missing", replaced("time 1746385985\n", ""), "it is damaged"},
         {"a stamp with a part missing", replaced("stamp -", "stamp 1 2 3 4"), "it is damaged"},
+        {"a stamp with a blank after it", replaced("stamp -", "stamp 1 2 3 4 5 "), "it is damaged"},
         {"no line end after the path", replaced("/l\ntext", "/lXtext"), "it is damaged"},
         {"a text larger than a log", replaced("text 3", "text " + std::to_string(kMaxLogBytes + 1)),
          "its log text is larger than a log may be"},
