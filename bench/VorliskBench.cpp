@@ -5,7 +5,7 @@
 // prints a Markdown table: every figure is the median of several runs and
 // stands beside its floor, measured in the same run, with the ratio.
 //
-//   vorlisk_bench [--runs N] [--work DIR] [--only startup|open|add|save]
+//   vorlisk_bench [--runs N] [--work DIR] [--only startup|open|add|typing|save]
 //
 // --only runs one group of measures (for profiling one path);
 // Start-up and peak memory are measured in child processes: this program
@@ -15,9 +15,11 @@
 
 #include "BenchLogs.h"
 #include "FirstPaint.h"
+#include "RecoveryMeasures.h"
 
 #include "app/CVorliskApp.h"
 #include "frame/CMainFrame.h"
+#include "framework/DataRecoveryHandler.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
 #include "log/CVorliskDoc.h"
@@ -63,6 +65,9 @@ using bench::MonotonicNs;
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 constexpr int kContactsPerRun = 100;
+constexpr int kTypedKeys = 60;
+constexpr int kKeyIntervalMs = 50;
+constexpr int kCopiesPerRun = 5;
 constexpr std::size_t kQsoLineBytes = 83;
 
 double Median(std::vector<double> values)
@@ -288,6 +293,8 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
     const std::string work = workArg.empty() ? tempDir.path().toStdString() : workArg;
     QDir().mkpath(QString::fromStdString(work + "/config"));
     setenv("XDG_CONFIG_HOME", (work + "/config").c_str(), 1);
+    // Recovery copies go to the work folder too, on the same disk as the logs.
+    setenv("XDG_STATE_HOME", (work + "/state").c_str(), 1);
     WriteFile(work + "/cabrhdr.txt", "START-OF-LOG: 3.0\r\nCONTEST: BENCH-TEST\r\nCALLSIGN: DL0XX\r\n");
 
     struct OpenCase {
@@ -309,6 +316,9 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
     const std::size_t largeAddSize = kMaxLogBytes - kContactsPerRun * kQsoLineBytes;
     WriteFile(smallAddLog, bench::MakeLog(1024));
     WriteFile(largeAddLog, bench::MakeLog(largeAddSize));
+    // Typing needs room in the log: a few kilobytes short of the limit.
+    const std::string typingLog = work + "/typing.log";
+    WriteFile(typingLog, bench::MakeLog(kMaxLogBytes - 8192));
     const std::string saveLog = work + "/save.log";
     const std::string saveFloorTarget = work + "/save-floor.log";
 
@@ -359,7 +369,8 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
     Settle();
 
     std::vector<std::vector<double>> openMs(opens.size()), plainMs(opens.size());
-    std::vector<double> addSmallUs, addLargeUs, saveMs, floorMs, floorDirMs;
+    std::vector<double> addSmallUs, addLargeUs, addLargeOffUs, saveMs, floorMs, floorDirMs;
+    std::vector<double> keyOnUs, keyOffUs, keyOnMaxUs, keyOffMaxUs, copyWindowUs, copyWholeMs, copyFloorMs;
     for (int r = 0; r < runs; ++r) {
         std::fprintf(stderr, "in-process run %d/%d\n", r + 1, runs);
         for (std::size_t i = 0; i < opens.size() && wanted("open"); ++i) {
@@ -393,25 +404,68 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
         }
         plain->clear();
 
-        for (const std::string* path : {&smallAddLog, &largeAddLog}) {
+        // Every contact sets off a recovery copy; the last run goes without,
+        // to show what the copies cost.
+        const struct {
+            const std::string* path;
+            bool recovery;
+            std::vector<double>* times;
+        } addRuns[] = {{&smallAddLog, true, &addSmallUs}, {&largeAddLog, true, &addLargeUs},
+                       {&largeAddLog, false, &addLargeOffUs}};
+        for (const auto& run : addRuns) {
             if (!wanted("add"))
                 break;
             app.OnFileNew();
-            openLog(*path);
+            app.Recovery().SetEnabled(run.recovery);
+            openLog(*run.path);
             // The steady state: the editor has wrapped the opened log in its
             // idle steps before the first contact.
             IdleFor(kIdleWrapMs);
             ScriptedEntry entry(view, kContactsPerRun);
             RunAddQsoCommand(view, entry);
+            app.Recovery().WaitUntilWritten();
+            app.Recovery().SetEnabled(true);
             if (entry.logFull != 0 || entry.times.size() != kContactsPerRun)
-                throw std::runtime_error("contacts were refused: " + *path);
+                throw std::runtime_error("contacts were refused: " + *run.path);
             double total = 0;
             for (double t : entry.times)
                 total += t;
-            (path == &smallAddLog ? addSmallUs : addLargeUs).push_back(total / kContactsPerRun);
+            run.times->push_back(total / kContactsPerRun);
         }
         if (wanted("add") && view.Text().size() != kMaxLogBytes - kEndOfLogLine.size())
             throw std::runtime_error("the contacts did not fill the log to its limit");
+
+        // Typing at the end of a large log, with recovery copies (one a second
+        // while the keys go on) and without; then single copies of the
+        // largest log beside their floor.
+        for (const bool recovery : {true, false}) {
+            if (!wanted("typing"))
+                break;
+            app.OnFileNew();
+            app.Recovery().SetEnabled(recovery);
+            openLog(typingLog);
+            IdleFor(kIdleWrapMs);
+            const std::vector<double> keys = bench::TypeAtEnd(view, kTypedKeys, kKeyIntervalMs);
+            app.Recovery().WaitUntilWritten();
+            app.Recovery().SetEnabled(true);
+            (recovery ? keyOnUs : keyOffUs).push_back(Median(keys));
+            (recovery ? keyOnMaxUs : keyOffMaxUs).push_back(*std::max_element(keys.begin(), keys.end()));
+        }
+        if (wanted("typing")) {
+            app.OnFileNew();
+            openLog(fullLog);
+            app.Document()->SetModifiedFlag(true);
+            const std::string bytes(view.Text());
+            for (int k = 0; k < kCopiesPerRun; ++k) {
+                const bench::CopyCost cost = bench::MeasureCopy(app);
+                copyWindowUs.push_back(cost.windowUs);
+                copyWholeMs.push_back(cost.wholeMs);
+                QElapsedTimer timer;
+                timer.start();
+                WriteFsyncRename(work, saveFloorTarget, bytes, true);
+                copyFloorMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+        }
 
         if (!wanted("save"))
             continue;
@@ -475,6 +529,23 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
         rows.push_back({"Add QSO per contact, log filled to 1,048,575 B", Fmt("%.0f µs", al),
                         Fmt("%.0f µs at 1 KiB", as), Fmt("%.2f×", al / as), "≤ 1 ms, ≤ 1.2×",
                         Verdict(al <= 1000 && al <= 1.2 * as)});
+        const double ao = Median(addLargeOffUs);
+        rows.push_back({"Add QSO per contact, log filled to 1,048,575 B, against no recovery copies",
+                        Fmt("%.0f µs", al), Fmt("%.0f µs without copies", ao), Fmt("%.2f×", al / ao), "", ""});
+    }
+    if (!keyOnUs.empty()) {
+        const double on = Median(keyOnUs), off = Median(keyOffUs);
+        const double onMax = Median(keyOnMaxUs), offMax = Median(keyOffMaxUs);
+        rows.push_back({"Typed key at the end of a 1,040,383 B log (median key)", Fmt("%.0f µs", on),
+                        Fmt("%.0f µs without copies", off), Fmt("%.2f×", on / off), "≤ 1.1× without", Verdict(on <= 1.1 * off)});
+        rows.push_back({"Typed key at the end of a 1,040,383 B log (slowest key)", Fmt("%.0f µs", onMax),
+                        Fmt("%.0f µs without copies", offMax), Fmt("%.2f×", onMax / offMax), "", ""});
+        const double window = Median(copyWindowUs), whole = Median(copyWholeMs), floor = Median(copyFloorMs);
+        rows.push_back({"Recovery copy of 1,048,575 B, the window's part (text copied and handed over)",
+                        Fmt("%.0f µs", window), "", "", "≤ 1 ms", Verdict(window <= 1000)});
+        rows.push_back({"Recovery copy of 1,048,575 B, until on disk (on its own thread)", Fmt("%.1f ms", whole),
+                        Fmt("%.1f ms write, fsync, rename, fsync folder", floor), Fmt("%.2f×", whole / floor),
+                        "≤ 2×", Verdict(whole <= 2 * floor)});
     }
     if (!saveMs.empty()) {
         const double sv = Median(saveMs), sf = Median(floorMs);
@@ -498,8 +569,12 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
                 "editor wraps the lines on screen at once and the rest in idle steps afterwards. "
                 "Add QSO runs from Add to the new line painted in the view (entry dialog not "
                 "painted), starting %d ms after the log was opened; the large log is filled by the %d "
-                "contacts exactly to its limit.\n",
-                bench::kChildIdleMs, kIdleWrapMs, kContactsPerRun);
+                "contacts exactly to its limit. Every contact sets off a recovery copy of the log on the copy's "
+                "own thread. Typing: %d keys at the end of the log, one every %d ms with the window's events "
+                "handled in between (where the copy's one-second timer fires), each from the key press to the "
+                "line painted. A recovery copy: the log's text copied and handed to the writing thread, then "
+                "written to a temporary file, synced, renamed over the last copy and the folder synced.\n",
+                bench::kChildIdleMs, kIdleWrapMs, kContactsPerRun, kTypedKeys, kKeyIntervalMs);
     return 0;
 }
 
@@ -523,7 +598,7 @@ int main(int argc, char** argv)
             else if (args[i] == "--only" && i + 1 < args.size())
                 only = args[++i];
             else {
-                std::fprintf(stderr, "usage: vorlisk_bench [--runs N] [--work DIR] [--only startup|open|add|save]\n");
+                std::fprintf(stderr, "usage: vorlisk_bench [--runs N] [--work DIR] [--only startup|open|add|typing|save]\n");
                 return 2;
             }
         }

@@ -5,6 +5,7 @@
 
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
+#include "framework/DataRecoveryHandler.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
 #include "framework/ProfileSettings.h"
@@ -12,7 +13,6 @@
 #include "framework/SingleDocTemplate.h"
 #include "log/CVorliskDoc.h"
 #include "log/FileIdentity.h"
-#include "log/RecoveryCopy.h"
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"
 #include "view/LogPrinter.h"
@@ -58,6 +58,7 @@ void CVorliskApp::SetUpApplication()
 CVorliskApp::~CVorliskApp()
 {
     // The frame owns the view, which the document and printer refer to.
+    m_recovery.reset();
     m_template.reset();
     m_doc.reset();
     m_printer.reset();
@@ -96,27 +97,19 @@ bool CVorliskApp::InitInstance(const std::vector<std::string>& args)
     if (!ProcessShellCommand(info))
         return false;
     m_frame->show();
-    ReportInterruptedSaves();
+    // What earlier runs left behind: unsaved changes to recover, and saves
+    // that did not finish.
+    m_recovery->OfferLeftovers();
     SendMail::RemoveOldCopies();
     return true;
 }
 
-void CVorliskApp::ReportInterruptedSaves()
-{
-    const std::vector<std::string> copies = LeftoverRecoveryCopies();
-    if (copies.empty())
-        return;
-    QString list;
-    for (const std::string& copy : copies)
-        list += PathText(copy) + QLatin1Char('\n');
-    ShowMessage(QStringLiteral("A save that rewrote a log in its own file did not finish. What the log held "
-                               "before that save is kept in:\n\n%1\nCompare the log with it, and delete the "
-                               "copy when it is no longer needed.")
-                    .arg(list));
-}
-
 int CVorliskApp::ExitInstance()
 {
+    // Closing the window asked about unsaved changes: they were saved, or
+    // the operator chose to lose them.
+    if (m_recovery && m_closeAccepted)
+        m_recovery->EndOfRun();
     if (!m_unregistered)
         ProfileSettings::Save(m_recentFiles.Entries(), m_previewPages);
     return 0;
@@ -132,6 +125,7 @@ void CVorliskApp::CreateDocumentFrameView()
     m_doc->SetDialogParent(m_frame);
     m_doc->SetFileDialogs(m_dialogs);
     m_template = std::make_unique<SingleDocTemplate>(*m_doc, [this] { m_view->OnInitialUpdate(); });
+    m_recovery = std::make_unique<DataRecoveryHandler>(*m_template);
     m_printer = std::make_unique<LogPrinter>(m_frame);
     m_mail = std::make_unique<SendMail>();
     m_frame->SetSendAvailable(SendMail::Available());
@@ -167,6 +161,8 @@ void CVorliskApp::ConnectCommands()
     connect(m_view, &CVorliskView::AddQsoKey, m_view, &CVorliskView::OnAddQso);
     connect(m_view, &CVorliskView::EditStateChanged, this, &CVorliskApp::UpdateEditCommands);
     connect(m_view, &CVorliskView::ModifiedByUser, m_doc.get(), [this] { m_doc->SetModifiedFlag(true); });
+    connect(m_view, &CVorliskView::TextChanging, m_recovery.get(), &DataRecoveryHandler::OnTextChanging);
+    connect(m_view, &CVorliskView::AppendedAtEnd, m_recovery.get(), &DataRecoveryHandler::OnAppendedAtEnd);
     connect(m_view, &CVorliskView::TextLimitReached, m_frame, [this] {
         m_frame->ShowMessage(QStringLiteral("The log is full: a log holds at most 1,048,575 bytes."));
     });
@@ -335,9 +331,9 @@ void CVorliskApp::OnAppExit() { m_frame->close(); }
 void CVorliskApp::OnCloseRequested(QCloseEvent* event)
 {
     // As the session ends, its save prompt has been answered already.
-    if (m_closingForSession)
-        return;
-    if (!m_doc->SaveModified())
+    if (m_closingForSession || m_doc->SaveModified())
+        m_closeAccepted = true;
+    else
         event->ignore();
 }
 

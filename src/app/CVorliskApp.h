@@ -18,6 +18,7 @@
 
 class CMainFrame;
 class CVorliskDoc;
+class DataRecoveryHandler;
 class CVorliskView;
 class FileDialogs;
 class LogPrinter;
@@ -53,6 +54,7 @@ public:
     int PreviewPages() const { return m_previewPages; }
     LogPrinter& Printer() const { return *m_printer; }
     SendMail& Mail() const { return *m_mail; }
+    DataRecoveryHandler& Recovery() const { return *m_recovery; }
 
     // Replace the file dialogs (tests).
     void SetFileDialogs(FileDialogs* dialogs);
@@ -93,7 +95,6 @@ private:
     bool OpenFile(const std::string& path);
     void OnCloseRequested(QCloseEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void ReportInterruptedSaves();
     PrintSource CurrentPrintSource() const;
 
     CMainFrame* m_frame = nullptr; // owns the view
@@ -102,11 +103,13 @@ private:
     std::unique_ptr<SingleDocTemplate> m_template;
     std::unique_ptr<LogPrinter> m_printer;
     std::unique_ptr<SendMail> m_mail;
+    std::unique_ptr<DataRecoveryHandler> m_recovery;
     FileDialogs* m_dialogs = nullptr;
     RecentFileList m_recentFiles;
     int m_previewPages = 0;
     bool m_unregistered = false;
     bool m_sessionAnswered = false;    // the save prompt of a session's end was answered
     bool m_closingForSession = false;  // the session's end closes the window now
+    bool m_closeAccepted = false;      // the window closed with the save prompt answered
     int m_startupExitCode = 1;
 };

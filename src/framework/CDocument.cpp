@@ -86,6 +86,21 @@ bool CDocument::OnOpenDocument(const std::string& path, bool& beganLoading)
     return true;
 }
 
+void CDocument::OnRecoverDocument(const std::string& path, std::string text, const FileStamp& diskStamp)
+{
+    Archive archive = Archive::ForLoading(std::move(text));
+    Serialize(archive);
+    if (path.empty()) {
+        m_pathName.clear();
+        SetTitle(kUntitled);
+    } else {
+        SetPathName(path, false);
+    }
+    m_diskStamp = diskStamp;
+    m_reloadDeclined = {};
+    SetModifiedFlag(true);
+}
+
 bool CDocument::OnSaveDocument(const std::string& path)
 {
     Archive archive = Archive::ForStoring();

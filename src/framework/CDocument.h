@@ -38,6 +38,8 @@ public:
     void SetTitle(const QString& title);
 
     bool IsModified() const { return m_modified; }
+    // The file as it was last opened or saved (invalid when there is none).
+    const FileStamp& DiskStamp() const { return m_diskStamp; }
     void SetModifiedFlag(bool modified = true);
 
     // A new, empty document: no path, not modified.
@@ -49,6 +51,12 @@ public:
     bool OnOpenDocument(const std::string& path, bool& beganLoading);
     // Stores the document into the file; false (after its message) on failure.
     bool OnSaveDocument(const std::string& path);
+    // Takes unsaved changes a program left when it died: `text` becomes the
+    // document's, under `path` (empty: a document never saved) and marked
+    // modified. `diskStamp` is the file as that program had last opened or
+    // saved it, so that Save still asks when the file has changed since.
+    // The file itself is not touched.
+    void OnRecoverDocument(const std::string& path, std::string text, const FileStamp& diskStamp);
 
     // Save: asks for a name when there is none or the file cannot be written.
     bool DoFileSave();

@@ -58,3 +58,12 @@ SingleDocTemplate::OpenResult SingleDocTemplate::OpenDocumentFile(const std::str
     m_initialUpdate();
     return OpenResult::Opened;
 }
+
+bool SingleDocTemplate::OpenRecovered(const std::string& path, std::string text, const FileStamp& diskStamp)
+{
+    if (!m_document.SaveModified())
+        return false;
+    m_document.OnRecoverDocument(path, std::move(text), diskStamp);
+    m_initialUpdate();
+    return true;
+}

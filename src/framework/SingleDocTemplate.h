@@ -9,6 +9,7 @@
 #include <string>
 
 class CDocument;
+struct FileStamp;
 
 class SingleDocTemplate {
 public:
@@ -31,6 +32,11 @@ public:
     };
     // File Open of `path` (as the operator gave it; messages show it so).
     OpenResult OpenDocumentFile(const std::string& path);
+
+    // Unsaved changes a program left when it died, as the document (see
+    // CDocument::OnRecoverDocument), after the save prompt. False when the
+    // operator cancelled.
+    bool OpenRecovered(const std::string& path, std::string text, const FileStamp& diskStamp);
 
 private:
     bool MakeNewDocument();

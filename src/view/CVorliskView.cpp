@@ -61,6 +61,8 @@ CVorliskView::CVorliskView(QWidget* parent)
             [this](int, int type, const char*, int length, int, int, int, int, int, int) {
                 if ((type & SC_MOD_INSERTCHECK) && m_programChange == 0)
                     LimitInsertion(length);
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+                    emit TextChanging();
             });
     // The first change after the text was put in or saved leaves the editor's
     // save point: that is the operator's edit that makes the log modified.
@@ -99,10 +101,12 @@ void CVorliskView::ConfigureEditor()
     Send(SCI_SETBACKSPACEUNINDENTS, 0);
     Send(SCI_SETMULTIPLESELECTION, 0);
     Send(SCI_SETADDITIONALSELECTIONTYPING, 0);
-    // Only the insertion check is asked for. Every text-change notification
-    // would make the editor's accessibility layer count the characters from
-    // the start of the log to the change: a whole-log scan per keystroke.
-    Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTCHECK);
+    // Only the insertion check and the notices before a change are asked
+    // for. The notices after a change would make the editor's accessibility
+    // layer count the characters from the start of the log to the change: a
+    // whole-log scan per keystroke. The ones before it carry no text and cost
+    // nothing; every insertion and deletion (undo included) sends one.
+    Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTCHECK | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     // Lay out only what is on screen; wrapping of the rest happens when idle.
     Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
@@ -259,6 +263,7 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     Send(SCI_SETUNDOCOLLECTION, 1);
     --m_programChange;
     emit ModifiedByUser();
+    emit AppendedAtEnd();
     emit EditStateChanged();
 }
 

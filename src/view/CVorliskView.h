@@ -61,6 +61,11 @@ signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
     // was appended: the log is now modified.
     void ModifiedByUser();
+    // The text is about to change, by any means: the operator's edits and the
+    // program's own replacing and appending alike.
+    void TextChanging();
+    // A line was appended at the end (AppendAtEnd), after ModifiedByUser.
+    void AppendedAtEnd();
     // Selection or undo availability may have changed.
     void EditStateChanged();
     // Typed or pasted text was cut short at the size limit.

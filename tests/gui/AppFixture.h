@@ -14,6 +14,7 @@
 #include "view/CVorliskView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,10 @@ protected:
         ProfileSettings::Remove();
         previousFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
+        // Recovery files of this test's program only: no leftovers of another test.
+        previousState = qgetenv("XDG_STATE_HOME");
+        ASSERT_TRUE(stateFolder.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder.path()));
         previousHandler = SetMessageHandler([this](const QString& text, MessageButtons) {
             messages.push_back(text.toStdString());
             if (answers.empty())
@@ -86,6 +91,7 @@ protected:
     {
         SetMessageHandler(previousHandler);
         QDir::setCurrent(previousFolder);
+        qputenv("XDG_STATE_HOME", previousState);
     }
 
     // Starts the program with these arguments; false when start-up ended it.
@@ -112,7 +118,9 @@ protected:
     CVorliskDoc& Doc() const { return *app.Document(); }
 
     QTemporaryDir folder;
+    QTemporaryDir stateFolder; // the user's state folder, where recovery files go
     QString previousFolder;
+    QByteArray previousState;
     MessageHandler previousHandler;
     std::vector<std::string> messages;
     std::deque<MessageAnswer> answers;

@@ -34,8 +34,9 @@ fi
 # --- inside the virtual X server -------------------------------------------
 
 cd "$WORK" || exit 1
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p runtime && chmod 700 runtime
+# Recovery files of the programs killed at the end stay in the test's folder.
+export XDG_RUNTIME_DIR=$WORK/runtime XDG_STATE_HOME=$WORK/state
+mkdir -p runtime state && chmod 700 runtime state
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
 trap cleanup EXIT

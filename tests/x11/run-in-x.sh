@@ -19,8 +19,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export PROGRAM=$program WORK=$work HELPERS=$here/x11-helpers.sh
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+# Settings, recovery files and mail copies stay in the test's own folder.
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
+mkdir -m 700 -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_STATE_HOME"
 unset QT_QPA_PLATFORM SESSION_MANAGER
 cd "$work"
 timeout ${VORLISK_X11_TIMEOUT:-120} xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
