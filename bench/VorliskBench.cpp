@@ -22,7 +22,7 @@
 #include "framework/DataRecoveryHandler.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 #include "log/LogLimits.h"
 #include "qso/AddQsoCommand.h"
 #include "view/CAboutDlg.h"

@@ -3,7 +3,7 @@
 
 #include "framework/BuiltInFileDialog.h"
 
-#include "framework/FolderListing.h"
+#include "files/FolderListing.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -5,10 +5,10 @@
 
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "log/FileIdentity.h"
-#include "log/LogFile.h"
+#include "files/FileIdentity.h"
+#include "files/WholeFile.h"
 #include "log/LogLimits.h"
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <QFile>
 

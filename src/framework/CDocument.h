@@ -8,8 +8,8 @@
 // TextHolder face of its one view.
 
 #include "framework/Archive.h"
-#include "log/FileStamp.h"
-#include "log/TextHolder.h"
+#include "files/FileStamp.h"
+#include "text/TextHolder.h"
 
 #include <QObject>
 #include <QString>

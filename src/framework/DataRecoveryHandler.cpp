@@ -6,9 +6,9 @@
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
 #include "framework/SingleDocTemplate.h"
-#include "log/RecoveryCopy.h"
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryWriter.h"
+#include "files/RecoveryCopy.h"
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryWriter.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "framework/FileDialogs.h"
 
 #include "framework/BuiltInFileDialog.h"
-#include "framework/FolderListing.h"
+#include "files/FolderListing.h"
 #include "framework/MessageBox.h"
-#include "log/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <QFileDialog>
 #include <QLayout>

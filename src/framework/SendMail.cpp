@@ -5,8 +5,8 @@
 
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
-#include "log/FileError.h"
-#include "log/PrivateFolder.h"
+#include "files/FileError.h"
+#include "files/PrivateFolder.h"
 
 #include <QFile>
 #include <QProcess>

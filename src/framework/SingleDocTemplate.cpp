@@ -5,8 +5,8 @@
 
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
-#include "log/FileError.h"
-#include "log/FileIdentity.h"
+#include "files/FileError.h"
+#include "files/FileIdentity.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 
 #include "log/HeaderTemplate.h"
 
-#include "log/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <algorithm>
 #include <cerrno>

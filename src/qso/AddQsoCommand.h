@@ -6,7 +6,7 @@
 // opening the entry dialog; every Add appends one "QSO:" line, advances the
 // sent serial number and empties the received fields, until Close.
 
-#include "log/TextHolder.h"
+#include "text/TextHolder.h"
 #include "qso/QsoRecord.h"
 
 // What the command needs of the entry dialog.

@@ -6,7 +6,7 @@
 // one class that speaks to QScintilla. Everything else reaches the text through
 // the TextHolder face.
 
-#include "log/TextHolder.h"
+#include "text/TextHolder.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -10,8 +10,8 @@
 #include "Child.h"
 #include "TestFiles.h"
 
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryRecord.h"
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 //   exit          Exit as the menu does; after the normal end, "exited"
 #include "app/CVorliskApp.h"
 #include "framework/MessageBox.h"
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 #include "qso/AddQsoCommand.h"
 #include "view/CVorliskView.h"
 

@@ -22,8 +22,8 @@
 
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "log/CVorliskDoc.h"
-#include "log/MemoryTextHolder.h"
+#include "document/CVorliskDoc.h"
+#include "MemoryTextHolder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // program would write back byte for byte; its text never exceeds a log.
 #include "FuzzCheck.h"
 #include "log/LogLimits.h"
-#include "log/RecoveryRecord.h"
+#include "files/RecoveryRecord.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
 #include "framework/ProfileSettings.h"
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 #include "view/CVorliskView.h"
 
 #include <QDir>

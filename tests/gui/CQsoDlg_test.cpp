@@ -25,7 +25,7 @@
 
 #include "framework/MessageBox.h"
 #include "log/LogLimits.h"
-#include "log/MemoryTextHolder.h"
+#include "MemoryTextHolder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/SendMail.h"
-#include "log/MemoryTextHolder.h"
+#include "MemoryTextHolder.h"
 #include "qso/CQsoDlg.h"
 #include "view/CPrintPreviewDlg.h"
 

@@ -9,8 +9,8 @@
 #include "AppFixture.h"
 
 #include "framework/DataRecoveryHandler.h"
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryRecord.h"
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryRecord.h"
 #include "qso/AddQsoCommand.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 
 #include "framework/BuiltInFileDialog.h"
 #include "framework/FileDialogs.h"
-#include "framework/FolderListing.h"
+#include "files/FolderListing.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/SendMail.h"
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <QAction>
 #include <QFile>

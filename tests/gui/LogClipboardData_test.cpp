@@ -5,7 +5,7 @@
 // primary selection, checked in the saved file and after undo. Text from
 // other programs comes in with CR LF line ends; what is no text or does not
 // fit is refused whole.
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 #include "log/LogLimits.h"
 #include "view/CVorliskView.h"
 #include "view/LogClipboardData.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "log/LogLimits.h"
-#include "log/MemoryTextHolder.h"
+#include "MemoryTextHolder.h"
 
 namespace {
 

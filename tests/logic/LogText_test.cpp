@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "log/MemoryTextHolder.h"
+#include "MemoryTextHolder.h"
 
 using namespace std::string_literals;
 

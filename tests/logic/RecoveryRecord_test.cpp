@@ -5,7 +5,7 @@
 // its path and text hold, and nothing but a whole record is ever taken for
 // one.
 #include "log/LogLimits.h"
-#include "log/RecoveryRecord.h"
+#include "files/RecoveryRecord.h"
 
 #include <gtest/gtest.h>
 

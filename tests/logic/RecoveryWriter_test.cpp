@@ -6,8 +6,8 @@
 // claimed by one starting program only, kept aside rather than deleted, and
 // every kind of bad leftover reported without harm.
 #include "log/LogLimits.h"
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryWriter.h"
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryWriter.h"
 
 #include <gtest/gtest.h>
 

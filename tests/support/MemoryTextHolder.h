@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// A text holder that keeps the log text in memory, for tests and benchmarks.
+// A text holder that keeps the log text in memory, for the tests.
 // It counts the writes so callers can check that a rule left the text alone.
 
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "log/TextHolder.h"
+#include "text/TextHolder.h"
 
 class MemoryTextHolder final : public TextHolder {
 public:

@@ -20,7 +20,7 @@
 // The log text is always the last bytes of the file: `tail -c 83000` gives
 // the log back by hand.
 
-#include "log/FileStamp.h"
+#include "files/FileStamp.h"
 #include "log/LogLimits.h"
 
 #include <cstddef>

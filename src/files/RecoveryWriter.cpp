@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/RecoveryWriter.h"
+#include "files/RecoveryWriter.h"
 
-#include "log/FileError.h"
-#include "log/PrivateFolder.h"
-#include "log/RecoveryFolder.h"
+#include "files/FileError.h"
+#include "files/PrivateFolder.h"
+#include "files/RecoveryFolder.h"
 
 #include <cerrno>
 #include <ctime>

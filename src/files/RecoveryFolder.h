@@ -12,8 +12,8 @@
 // kept aside in the "kept" folder under a name with its date; nothing here
 // ever deletes a recovery file.
 
-#include "log/PosixFile.h"
-#include "log/RecoveryRecord.h"
+#include "files/PosixFile.h"
+#include "files/RecoveryRecord.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "log/LogFile.h"
+#include "files/WholeFile.h"
 
-#include "log/FileError.h"
-#include "log/FileAttributes.h"
-#include "log/InPlaceSave.h"
+#include "files/FileError.h"
+#include "files/FileAttributes.h"
+#include "files/InPlaceSave.h"
 #include "log/LogLimits.h"
-#include "log/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <algorithm>
 #include <cerrno>

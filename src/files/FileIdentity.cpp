@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <cerrno>
 #include <cstdlib>

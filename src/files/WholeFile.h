@@ -8,7 +8,7 @@
 // converted on the way in or out. Paths are bytes as the system hands them
 // over; every message shows the path exactly as the caller passed it.
 
-#include "log/FileStamp.h"
+#include "files/FileStamp.h"
 
 #include <cstddef>
 #include <functional>

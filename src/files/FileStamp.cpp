@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/FileStamp.h"
+#include "files/FileStamp.h"
 
 FileStamp FileStamp::Of(const struct stat& st)
 {

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "log/LogFile.h"
+#include "files/WholeFile.h"
 
-#include "log/FileError.h"
+#include "files/FileError.h"
 #include "log/LogLimits.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "framework/FolderListing.h"
+#include "files/FolderListing.h"
 
 #include <cerrno>
 #include <climits>

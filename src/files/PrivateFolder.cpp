@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/PrivateFolder.h"
+#include "files/PrivateFolder.h"
 
-#include "log/FileError.h"
+#include "files/FileError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/RecoveryCopy.h"
+#include "files/RecoveryCopy.h"
 
-#include "log/FileError.h"
-#include "log/PrivateFolder.h"
+#include "files/FileError.h"
+#include "files/PrivateFolder.h"
 
 #include <cerrno>
 #include <climits>

@@ -12,7 +12,7 @@
 // log's complete old contents. While its save runs, the copy is locked, so a
 // second program starting meanwhile does not take it for a leftover.
 
-#include "log/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 
 #include "framework/MessageBox.h"
 #include "log/HeaderTemplate.h"

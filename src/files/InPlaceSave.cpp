@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/InPlaceSave.h"
+#include "files/InPlaceSave.h"
 
-#include "log/FileError.h"
-#include "log/PosixFile.h"
-#include "log/RecoveryCopy.h"
+#include "files/FileError.h"
+#include "files/PosixFile.h"
+#include "files/RecoveryCopy.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // a link at its own level, and is used only when it belongs to the user.
 // Files in it are created exclusively, mode 0600, never through a link.
 
-#include "log/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <ctime>
 #include <string>

@@ -17,8 +17,8 @@
 // Nothing here removes the file unless told to: a program that dies leaves
 // it for the next start.
 
-#include "log/PosixFile.h"
-#include "log/RecoveryRecord.h"
+#include "files/PosixFile.h"
+#include "files/RecoveryRecord.h"
 
 #include <atomic>
 #include <condition_variable>

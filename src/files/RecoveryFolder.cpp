@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/RecoveryFolder.h"
+#include "files/RecoveryFolder.h"
 
-#include "log/FileError.h"
-#include "log/FileIdentity.h"
-#include "log/PrivateFolder.h"
+#include "files/FileError.h"
+#include "files/FileIdentity.h"
+#include "files/PrivateFolder.h"
 
 #include <algorithm>
 #include <cerrno>

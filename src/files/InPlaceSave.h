@@ -5,7 +5,7 @@
 // what makes it the same file (another name, an owner or an ACL a new file
 // cannot be given) or no new file can be made beside it.
 
-#include "log/LogFile.h"
+#include "files/WholeFile.h"
 
 #include <string>
 #include <string_view>

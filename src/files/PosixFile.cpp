@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <cerrno>
 #include <cstdint>
