@@ -251,20 +251,19 @@ bool CVorliskApp::ProcessShellCommand(const CommandLineInfo& info)
 
 bool CVorliskApp::OpenAtStartup(const std::string& path)
 {
-    // A new log first, so that a failed open never leaves a window without one.
-    m_doc->SetTitle(QStringLiteral("Untitled"));
-    return m_template->OpenDocumentFile(path) == SingleDocTemplate::OpenResult::Opened;
+    return m_template->OpenDocumentFile(path).Ok();
 }
 
 bool CVorliskApp::OpenFile(const std::string& path)
 {
-    const auto result = m_template->OpenDocumentFile(path);
-    if (result == SingleDocTemplate::OpenResult::AlreadyOpen) {
+    const FileResult result = m_template->OpenDocumentFile(path);
+    const bool alreadyOpen = result.status == FileResult::Status::AlreadyOpen;
+    if (alreadyOpen) {
         m_frame->raise();
         m_frame->activateWindow();
     }
     UpdateRecentFileMenu();
-    return result == SingleDocTemplate::OpenResult::Opened || result == SingleDocTemplate::OpenResult::AlreadyOpen;
+    return result.Ok() || alreadyOpen;
 }
 
 void CVorliskApp::OnFileNew() { m_template->NewDocument(); }
@@ -280,7 +279,7 @@ void CVorliskApp::OnFileOpen()
 
 void CVorliskApp::OnFileSave() { m_doc->DoFileSave(); }
 
-void CVorliskApp::OnFileSaveAs() { m_doc->DoSave(nullptr); }
+void CVorliskApp::OnFileSaveAs() { m_doc->DoSaveAs(); }
 
 void CVorliskApp::OnFileRecent(int index)
 {

@@ -6,7 +6,13 @@
 #include "framework/MessageBox.h"
 #include "log/HeaderTemplate.h"
 #include "log/LogLimits.h"
+#include "log/LogSize.h"
 #include "log/LogText.h"
+
+CVorliskDoc::CVorliskDoc(QObject* parent)
+    : CDocument(DocumentKind{kMaxLogBytes, QStringLiteral("log"), QStringLiteral("logs")}, parent)
+{
+}
 
 bool CVorliskDoc::OnNewDocument()
 {
@@ -42,4 +48,16 @@ void CVorliskDoc::Serialize(Archive& archive)
     } else {
         view.ReplaceAll(archive.Bytes());
     }
+}
+
+FileResult CVorliskDoc::OnSaveDocument(const std::string& path)
+{
+    // Never write a log that could not be opened again.
+    if (!LogFits(GetFirstView()->Text())) {
+        FileResult refused = FileResult::With(FileResult::Status::Failed);
+        refused.message = LogTooLargeToSaveText();
+        ShowMessage(QString::fromStdString(refused.message));
+        return refused;
+    }
+    return CDocument::OnSaveDocument(path);
 }

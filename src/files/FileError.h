@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The texts shown when a log file cannot be opened, read or written.
+// The texts shown when a file cannot be opened, read or written.
 // Every path-bearing text shows the path exactly as the caller handed it over
 // (from a file dialog, the recent-file list or the command line), never a
 // resolved or canonical form, so the operator recognises what they chose.

@@ -20,8 +20,8 @@ struct FileStamp {
 
     static FileStamp Of(const struct stat& st);
     // Follows symlinks; invalid when the path cannot be stat'ed or is not a
-    // regular file (a folder or FIFO that took the log's name is no later
-    // state of the log, and saving refuses it anyway).
+    // regular file (a folder or FIFO that took the file's name is no later
+    // state of the file, and saving refuses it anyway).
     static FileStamp OfPath(const std::string& path);
 
     bool operator==(const FileStamp&) const = default;

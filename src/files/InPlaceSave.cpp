@@ -14,13 +14,13 @@
 
 namespace {
 
-// Far above any log; keeps a wrong file of many gigabytes from being read
+// Far above any document; keeps a wrong file of many gigabytes from being read
 // into memory for its recovery copy.
-constexpr std::int64_t kMaxOldBytes = std::int64_t{256} * 1024 * 1024;
+constexpr std::size_t kMaxOldBytes = std::size_t{256} * 1024 * 1024;
 
-SaveResult Failure(std::string message, int err)
+FileResult Failure(std::string message, int err)
 {
-    SaveResult r;
+    FileResult r = FileResult::With(FileResult::Status::Failed);
     r.message = std::move(message);
     r.errorNumber = err > 0 ? err : 0;
     return r;
@@ -37,28 +37,11 @@ int ReadWhole(int fd, std::string& out)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return errno;
-    if (st.st_size > kMaxOldBytes)
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxOldBytes)
         return EFBIG;
-    out.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == out.size()) {
-            if (static_cast<std::int64_t>(out.size()) > kMaxOldBytes)
-                return EFBIG;
-            out.resize(out.size() * 2);
-        }
-        const ssize_t n = ::pread(fd, out.data() + filled, out.size() - filled, static_cast<off_t>(filled));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    out.resize(filled);
-    return 0;
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    return ReadToEnd(fd, static_cast<std::size_t>(st.st_size), kMaxOldBytes, out);
 }
 
 // The file becomes exactly `bytes`, on disk. Returns 0, an errno or
@@ -80,7 +63,7 @@ int Rewrite(int fd, std::string_view bytes, const FileSystemCalls& calls)
 
 } // namespace
 
-SaveResult RewriteInPlace(int folder, const std::string& name, const std::string& path, std::string_view bytes,
+FileResult RewriteInPlace(int folder, const std::string& name, const std::string& path, std::string_view bytes,
                           const FileSystemCalls& calls)
 {
     const auto failed = [&path](int err) { return Failure(FileErrorMessage(err, path), err); };
@@ -110,8 +93,7 @@ SaveResult RewriteInPlace(int folder, const std::string& name, const std::string
 
     const int err = Rewrite(fd.Get(), bytes, calls);
     if (err == 0) {
-        SaveResult ok;
-        ok.ok = true;
+        FileResult ok = FileResult::With(FileResult::Status::Done);
         if (::fstat(fd.Get(), &st) == 0)
             ok.stamp = FileStamp::Of(st);
         copy.Remove();
@@ -121,7 +103,7 @@ SaveResult RewriteInPlace(int folder, const std::string& name, const std::string
         copy.Remove();
         return Failure(CauseText(err, path), err);
     }
-    // The recovery copy is now the only whole form of the old log: keep it
+    // The recovery copy is now the only whole form of the old file: keep it
     // and say where it is.
     return Failure(CauseText(err, path) + " Its old contents could not be put back; they are kept in " +
                        copy.Path() + ".",

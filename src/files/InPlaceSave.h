@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Rewriting a log in its own file, for when replacing the file would lose
-// what makes it the same file (another name, an owner or an ACL a new file
-// cannot be given) or no new file can be made beside it.
+// Rewriting a file in place, for when replacing it would lose what makes it
+// the same file (another name, an owner or an ACL a new file cannot be
+// given) or no new file can be made beside it.
 
 #include "files/WholeFile.h"
 
@@ -16,5 +16,5 @@
 // of that fails, the old bytes are written back the same way and the message
 // names the cause. `path` is the name the operator knows, for messages.
 // When no recovery copy can be made, nothing is written.
-SaveResult RewriteInPlace(int folder, const std::string& name, const std::string& path, std::string_view bytes,
+FileResult RewriteInPlace(int folder, const std::string& name, const std::string& path, std::string_view bytes,
                           const FileSystemCalls& calls);

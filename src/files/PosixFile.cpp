@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/PosixFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -15,6 +16,32 @@ int OpenAtRetrying(int dirFd, const char* name, int flags, mode_t mode)
         fd = ::openat(dirFd, name, flags, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int ReadToEnd(int fd, std::size_t expected, std::size_t maxBytes, std::string& out)
+{
+    out.resize(std::min(expected, maxBytes) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == out.size()) {
+            if (filled > maxBytes)
+                return EFBIG;
+            out.resize(std::min(out.size() * 2 + 4096, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            out.resize(filled);
+            return err;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    out.resize(filled);
+    return 0;
 }
 
 int WriteFully(int fd, std::string_view bytes, const WriteCall& write)

@@ -3,7 +3,7 @@
 #pragma once
 // Small pieces shared by everything that works on files with the system
 // calls directly: a descriptor that closes itself, and the retrying loops
-// around open, write and fsync.
+// around open, read, write and fsync.
 
 #include <cstddef>
 #include <functional>
@@ -51,6 +51,16 @@ private:
 
 // openat() again while it is interrupted by a signal.
 int OpenAtRetrying(int dirFd, const char* name, int flags, mode_t mode = 0);
+
+// Reads from the descriptor's position to the end of the file into `out`,
+// through short and interrupted reads. `expected` is the size the file is
+// thought to have (its fstat size): the buffer starts that large, plus one
+// byte, so that a file that grew meanwhile is noticed without a second pass,
+// and grows as needed. Returns 0; the errno of a failed read (EAGAIN from a
+// non-blocking descriptor whose data is not there yet), `out` then holding
+// what came before it; or EFBIG when the file holds more than `maxBytes`,
+// `out` then holding its first maxBytes + 1 bytes.
+int ReadToEnd(int fd, std::size_t expected, std::size_t maxBytes, std::string& out);
 
 // A write() that may be replaced (tests make it fail).
 using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own folders among the user's folders, for files nobody else
-// may read or replace: copies of a log's old contents while it is rewritten
+// may read or replace: copies of a file's old contents while it is rewritten
 // (the state folder), attachments handed to the mail client (the runtime
 // folder). Each is created mode 0700 where missing, is never reached through
 // a link at its own level, and is used only when it belongs to the user.

@@ -23,9 +23,9 @@ bool EndsWith(std::string_view s, std::string_view end)
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-// "<log name>.<local date and time>.<random>.before-save", within the
-// file-name limit however long the log's name is.
-std::string FinalName(std::string_view logName)
+// "<file name>.<local date and time>.<random>.before-save", within the
+// file-name limit however long the file's name is.
+std::string FinalName(std::string_view fileName)
 {
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
@@ -35,7 +35,7 @@ std::string FinalName(std::string_view logName)
     const std::string tail = std::string(".") + stamp + "." + RandomNameSuffix() + std::string(kRecoveryCopySuffix);
     // Room for the hidden form: "." in front and kUnfinishedSuffix behind.
     const std::size_t room = NAME_MAX - tail.size() - 1 - kUnfinishedSuffix.size();
-    return std::string(logName.substr(0, room)) + tail;
+    return std::string(fileName.substr(0, room)) + tail;
 }
 
 std::string HiddenName(const std::string& finalName) { return "." + finalName + std::string(kUnfinishedSuffix); }
@@ -49,14 +49,14 @@ bool InUse(int folderFd, const std::string& name)
 
 } // namespace
 
-bool RecoveryCopy::Make(std::string_view logName, std::string_view oldBytes)
+bool RecoveryCopy::Make(std::string_view fileName, std::string_view oldBytes)
 {
     PrivateFolder folder = OpenPrivateFolder(UserFolder::State, kFolder, true);
     if (!folder.fd.Valid()) {
         m_problem = folder.problem;
         return false;
     }
-    const std::string finalName = FinalName(logName);
+    const std::string finalName = FinalName(fileName);
     const std::string hidden = HiddenName(finalName);
     UniqueFd file(CreatePrivateFile(folder.fd.Get(), hidden));
     if (!file.Valid()) {
@@ -81,7 +81,7 @@ bool RecoveryCopy::Make(std::string_view logName, std::string_view oldBytes)
         renamed = ::renameat(folder.fd.Get(), hidden.c_str(), folder.fd.Get(), finalName.c_str());
     if (renamed != 0)
         return fail(errno);
-    // The name itself must survive a power cut before the log is touched.
+    // The name itself must survive a power cut before the file is touched.
     const int err = SyncRetrying(folder.fd.Get());
     if (err != 0 && err != EINVAL && err != EROFS) {
         ::unlinkat(folder.fd.Get(), finalName.c_str(), 0);

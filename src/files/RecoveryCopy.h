@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A copy of a log's old contents, made in the user's state folder before the
-// log is rewritten in place, and removed once the rewrite has succeeded (or
-// the old contents are back in the log). A copy that outlives its save (the
+// A copy of a file's old contents, made in the user's state folder before the
+// file is rewritten in place, and removed once the rewrite has succeeded (or
+// the old contents are back in the file). A copy that outlives its save (the
 // program was killed mid-write, or the old contents could not be put back) is
 // kept and shown at the next start.
 //
 // A copy is written under a hidden name first and renamed to its final name
 // only once it is whole and synced, so every copy under a final name holds a
-// log's complete old contents. While its save runs, the copy is locked, so a
+// file's complete old contents. While its save runs, the copy is locked, so a
 // second program starting meanwhile does not take it for a leftover.
 
 #include "files/PosixFile.h"
@@ -26,9 +26,9 @@ public:
     // Never removes the copy: only Remove() does.
     ~RecoveryCopy() = default;
 
-    // Writes `oldBytes` to a new copy named after `logName`, synced. False
+    // Writes `oldBytes` to a new copy named after `fileName`, synced. False
     // when no copy could be made; Problem() then says why and no copy is left.
-    bool Make(std::string_view logName, std::string_view oldBytes);
+    bool Make(std::string_view fileName, std::string_view oldBytes);
 
     // The old contents are no longer needed.
     void Remove();
@@ -49,5 +49,5 @@ inline constexpr std::string_view kRecoveryCopySuffix = ".before-save";
 
 // The copies left behind by saves that did not finish, as full paths, sorted.
 // Hidden copies that were never finished (the save was stopped before it
-// wrote anything to the log) are removed on the way.
+// wrote anything to the file) are removed on the way.
 std::vector<std::string> LeftoverRecoveryCopies();

@@ -3,7 +3,7 @@
 #include "files/RecoveryFolder.h"
 
 #include "files/FileError.h"
-#include "files/FileIdentity.h"
+#include "files/DocumentName.h"
 #include "files/PrivateFolder.h"
 
 #include <algorithm>
@@ -11,18 +11,17 @@
 #include <climits>
 #include <ctime>
 #include <fcntl.h>
-#include <optional>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
 
-constexpr std::string_view kUntitled = "Untitled";
 constexpr std::string_view kTemporaryTail = "-tmp";
-// Room kept in a name for what follows the log's name: ".<random>" and the
-// ending, and, once kept aside, ".<date>" as well.
-constexpr std::size_t kLogNameRoom = NAME_MAX - 64;
+constexpr std::string_view kTooLarge = "it is too large";
+// Room kept in a name for what follows the document's name: ".<random>" and
+// the ending, and, once kept aside, ".<date>" as well.
+constexpr std::size_t kNameRoom = NAME_MAX - 64;
 
 bool EndsWith(std::string_view s, std::string_view end)
 {
@@ -36,24 +35,6 @@ bool InUse(int folderFd, const std::string& name)
 {
     UniqueFd fd(OpenAtRetrying(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     return fd.Valid() && ::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-}
-
-// The whole file, up to one byte past the largest a recovery file may be.
-std::optional<std::string> ReadAll(int fd)
-{
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() <= kMaxRecoveryFileBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return bytes;
 }
 
 std::string DateText(std::int64_t time)
@@ -70,8 +51,8 @@ std::string DateText(std::int64_t time)
 // running program holds it), a file to offer, or one that cannot be used.
 enum class Verdict { Skip, Usable, Unusable };
 
-Verdict Examine(int folderFd, const std::string& name, ClaimedRecovery& claimed, std::string& problem,
-                std::int64_t& modified)
+Verdict Examine(int folderFd, const std::string& name, std::size_t maxTextBytes, ClaimedRecovery& claimed,
+                std::string& problem, std::int64_t& modified)
 {
     struct stat seen {};
     if (::fstatat(folderFd, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
@@ -83,8 +64,8 @@ Verdict Examine(int folderFd, const std::string& name, ClaimedRecovery& claimed,
         problem = "it is not a plain file";
     else if (seen.st_uid != ::geteuid())
         problem = "it belongs to another user";
-    else if (static_cast<std::uint64_t>(seen.st_size) > kMaxRecoveryFileBytes)
-        problem = "it is larger than a log may be";
+    else if (static_cast<std::uint64_t>(seen.st_size) > MaxRecoveryFileBytes(maxTextBytes))
+        problem = kTooLarge;
     if (!problem.empty())
         return Verdict::Unusable;
 
@@ -106,17 +87,15 @@ Verdict Examine(int folderFd, const std::string& name, ClaimedRecovery& claimed,
         return Verdict::Skip;
 
     // Claimed from here on, usable or not: the lock stays until it is decided.
-    const std::optional<std::string> bytes = ReadAll(fd.Get());
+    std::string bytes;
+    const int err = ReadToEnd(fd.Get(), static_cast<std::size_t>(seen.st_size), MaxRecoveryFileBytes(maxTextBytes),
+                              bytes);
     claimed.file = std::move(fd);
-    if (!bytes) {
-        problem = "it cannot be read";
+    if (err != 0) {
+        problem = err == EFBIG ? kTooLarge : "it cannot be read";
         return Verdict::Unusable;
     }
-    if (bytes->size() > kMaxRecoveryFileBytes) {
-        problem = "it is larger than a log may be";
-        return Verdict::Unusable;
-    }
-    ParsedRecovery parsed = ParseRecoveryFile(*bytes);
+    ParsedRecovery parsed = ParseRecoveryFile(bytes, maxTextBytes);
     if (!parsed.ok) {
         problem = parsed.problem;
         return Verdict::Unusable;
@@ -128,12 +107,10 @@ Verdict Examine(int folderFd, const std::string& name, ClaimedRecovery& claimed,
 
 } // namespace
 
-std::string NewRecoveryFileName(std::string_view logPath)
+std::string NewRecoveryFileName(std::string_view documentPath)
 {
-    std::string_view logName = FileNameOf(logPath);
-    if (logName.empty())
-        logName = kUntitled;
-    return std::string(logName.substr(0, kLogNameRoom)) + "." + RandomNameSuffix() + std::string(kRecoveryFileSuffix);
+    return std::string(DocumentName(documentPath).substr(0, kNameRoom)) + "." + RandomNameSuffix() +
+           std::string(kRecoveryFileSuffix);
 }
 
 std::string RecoveryTemporaryName(std::string_view finalName)
@@ -141,7 +118,7 @@ std::string RecoveryTemporaryName(std::string_view finalName)
     return "." + std::string(finalName) + std::string(kTemporaryTail);
 }
 
-LeftoverRecoveries ClaimLeftoverRecoveries()
+LeftoverRecoveries ClaimLeftoverRecoveries(std::size_t maxTextBytes)
 {
     LeftoverRecoveries found;
     PrivateFolder folder = OpenPrivateFolder(UserFolder::State, kRecoveryFolder, false);
@@ -159,7 +136,7 @@ LeftoverRecoveries ClaimLeftoverRecoveries()
         ClaimedRecovery claimed;
         std::string problem;
         std::int64_t modified = 0;
-        switch (Examine(folderFd, name, claimed, problem, modified)) {
+        switch (Examine(folderFd, name, maxTextBytes, claimed, problem, modified)) {
         case Verdict::Skip:
             break;
         case Verdict::Usable:
@@ -196,7 +173,7 @@ KeptAside KeepRecoveryAside(int folderFd, const std::string& folderPath, const s
     std::string_view base(name);
     if (EndsWith(base, kRecoveryFileSuffix))
         base.remove_suffix(kRecoveryFileSuffix.size());
-    base = base.substr(0, kLogNameRoom);
+    base = base.substr(0, kNameRoom);
     const std::string dated = std::string(base) + "." + DateText(time);
     // The dated name, or with a random part added should that name be taken.
     for (int attempt = 0; attempt < 8; ++attempt) {

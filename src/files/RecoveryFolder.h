@@ -3,9 +3,9 @@
 #pragma once
 // Where recovery files live, and what a starting program finds there.
 //
-// Every running program keeps the unsaved text of its log in a recovery file
-// of its own in the user's state folder (see RecoveryWriter.h) and holds a
-// lock on that file for as long as it runs. A recovery file nobody holds is
+// Every running program keeps the unsaved text of its document in a
+// recovery file of its own in the user's state folder (see RecoveryWriter.h)
+// and holds a lock on that file for as long as it runs. A recovery file nobody holds is
 // what a program left behind when it died: a starting program claims it
 // (takes the lock, so that no other program starting at the same time takes
 // it too) and offers it to the operator. One the operator does not want is
@@ -28,10 +28,10 @@ inline constexpr std::string_view kKeptRecoveryFolder = "vorlisk/kept";
 inline constexpr std::string_view kRecoveryFileSuffix = ".recovery";
 inline constexpr std::string_view kRecoveryTemporarySuffix = ".recovery-tmp";
 
-// A new name for the recovery file of the log at `logPath` (empty for a log
-// that was never saved): "<log file name>.<random>.recovery", "Untitled" for
-// the name of an unsaved log, within the file-name limit.
-std::string NewRecoveryFileName(std::string_view logPath);
+// A new name for the recovery file of the document at `documentPath` (empty
+// for one never saved): "<its DocumentName>.<random>.recovery", within the
+// file-name limit.
+std::string NewRecoveryFileName(std::string_view documentPath);
 // The name a recovery file is written under before it takes `finalName`.
 std::string RecoveryTemporaryName(std::string_view finalName);
 
@@ -60,10 +60,10 @@ struct LeftoverRecoveries {
 
 // Claims every recovery file no running program holds. Files that cannot be
 // used (empty, cut short, damaged, unreadable, a link or anything but a plain
-// file, another user's, larger than a log may be) are moved to the kept
-// folder and reported. Unfinished temporary files of dead programs are
-// removed: the recovery file they were to replace is still there.
-LeftoverRecoveries ClaimLeftoverRecoveries();
+// file, another user's, with a text larger than `maxTextBytes`) are moved to
+// the kept folder and reported. Unfinished temporary files of dead programs
+// are removed: the recovery file they were to replace is still there.
+LeftoverRecoveries ClaimLeftoverRecoveries(std::size_t maxTextBytes);
 
 struct KeptAside {
     bool ok = false;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kFirstLine = "Vorlisk recovery 1";
 constexpr std::string_view kCutShort = "it is cut short";
-// A path longer than the system takes is no path of a log.
+// A path longer than the system takes is no path of a file.
 constexpr std::size_t kMaxPathBytes = PATH_MAX;
 
 // Walks through the bytes of a recovery file, one field at a time. Every
@@ -128,14 +128,14 @@ std::string RecoveryFileHead(const RecoveryRecord& record)
     std::string head(kFirstLine);
     head += "\nprocess " + std::to_string(record.processId);
     head += "\ntime " + std::to_string(record.time);
-    head += "\nstamp " + StampText(record.logStamp);
-    head += "\npath " + std::to_string(record.logPath.size()) + "\n";
-    head += record.logPath;
+    head += "\nstamp " + StampText(record.documentStamp);
+    head += "\npath " + std::to_string(record.documentPath.size()) + "\n";
+    head += record.documentPath;
     head += "\ntext " + std::to_string(record.text.size()) + "\n";
     return head;
 }
 
-ParsedRecovery ParseRecoveryFile(std::string_view bytes)
+ParsedRecovery ParseRecoveryFile(std::string_view bytes, std::size_t maxTextBytes)
 {
     if (bytes.empty())
         return Refused("it is empty");
@@ -178,18 +178,18 @@ ParsedRecovery ParseRecoveryFile(std::string_view bytes)
     const auto textBytes = textLength ? ParseNumber<std::size_t>(*textLength) : std::nullopt;
     if (!textBytes)
         return damaged();
-    if (*textBytes > kMaxLogBytes)
-        return Refused("its log text is larger than a log may be");
+    if (*textBytes > maxTextBytes)
+        return Refused("its text is too large");
     const auto text = in.Bytes(*textBytes);
     if (!text)
         return damaged();
     if (!in.AtEnd())
-        return Refused("it has more bytes than its log text");
+        return Refused("it has more bytes than its text");
 
     r.processId = *processId;
     r.time = *seconds;
-    r.logStamp = *stamp;
-    r.logPath = *path;
+    r.documentStamp = *stamp;
+    r.documentPath = *path;
     r.text = *text;
     parsed.ok = true;
     return parsed;

@@ -159,7 +159,7 @@ void RecoveryWriter::DoWrite(const RecoveryRecord& record)
     if (!m_folder.Valid())
         return; // the folder could not be had; that was reported
     const bool newFile = m_name.empty();
-    const std::string name = newFile ? NewRecoveryFileName(record.logPath) : m_name;
+    const std::string name = newFile ? NewRecoveryFileName(record.documentPath) : m_name;
     const std::string temporary = RecoveryTemporaryName(name);
     const int folder = m_folder.Get();
     const auto fail = [&](int err, const std::string& where) {

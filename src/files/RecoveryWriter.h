@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the recovery file of one running program: the unsaved text of its
-// log, written where a crash or a power cut cannot take it (see
+// document, written where a crash or a power cut cannot take it (see
 // RecoveryFolder.h for where, RecoveryRecord.h for what).
 //
 // The writing happens on a thread of its own, so the operator never waits
@@ -42,7 +42,7 @@ public:
     // Finishes what was handed over, then lets the file go (it stays).
     ~RecoveryWriter();
 
-    // Writes the log's unsaved text: `record` with this process's id and the
+    // Writes the document's unsaved text: `record` with this process's id and the
     // present time filled in.
     void Write(RecoveryRecord record);
     // An empty string with room for a text as large as the last one written:

@@ -3,10 +3,9 @@
 
 #include "files/WholeFile.h"
 
-#include "files/FileError.h"
 #include "files/FileAttributes.h"
+#include "files/FileError.h"
 #include "files/InPlaceSave.h"
-#include "log/LogLimits.h"
 #include "files/PosixFile.h"
 
 #include <algorithm>
@@ -20,42 +19,13 @@
 
 namespace {
 
-LoadResult LoadFailure(LoadStatus status, std::string message)
+FileResult ReadFailure(FileResult::Status status, std::string message, int err, std::string& bytes)
 {
-    LoadResult r;
-    r.status = status;
+    bytes.clear();
+    FileResult r = FileResult::With(status);
     r.message = std::move(message);
+    r.errorNumber = err;
     return r;
-}
-
-// Reads until end of file. Returns 0, or the errno of a failed read, or
-// EFBIG when the file holds more than kMaxLogBytes bytes.
-int ReadAll(int fd, std::size_t expected, std::string& out)
-{
-    // One byte beyond the expected size (or the limit) lets a file that grew
-    // since fstat be noticed without a second pass.
-    std::size_t capacity = std::min(expected, kMaxLogBytes) + 1;
-    out.resize(capacity);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == out.size()) {
-            if (filled > kMaxLogBytes)
-                return EFBIG;
-            capacity = std::min(out.size() * 2, kMaxLogBytes + 1);
-            out.resize(capacity);
-        }
-        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    out.resize(filled);
-    return 0;
 }
 
 std::string WouldBlockText(const std::string& path)
@@ -65,10 +35,11 @@ std::string WouldBlockText(const std::string& path)
 
 } // namespace
 
-LoadResult ReadLogFile(const std::string& path)
+FileResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes)
 {
+    using Status = FileResult::Status;
     if (path.empty())
-        return LoadFailure(LoadStatus::CannotOpen, FileErrorText(FileErrorCause::BadPath, path));
+        return ReadFailure(Status::NotOpened, FileErrorText(FileErrorCause::BadPath, path), EINVAL, bytes);
 
     // O_NONBLOCK keeps the open itself from waiting on a FIFO without a
     // writer or on a device, and stays on for the reads: a regular file whose
@@ -76,43 +47,42 @@ LoadResult ReadLogFile(const std::string& path)
     // holding the program until they come.
     UniqueFd fd(OpenAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid())
-        return LoadFailure(LoadStatus::CannotOpen, FileErrorMessage(errno, path));
+        return ReadFailure(Status::NotOpened, FileErrorMessage(errno, path), errno, bytes);
 
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0)
-        return LoadFailure(LoadStatus::CannotOpen, FileErrorMessage(errno, path));
+        return ReadFailure(Status::NotOpened, FileErrorMessage(errno, path), errno, bytes);
     if (!S_ISREG(st.st_mode))
-        return LoadFailure(LoadStatus::CannotOpen, FileErrorText(FileErrorCause::AccessDenied, path));
+        return ReadFailure(Status::NotOpened, FileErrorText(FileErrorCause::AccessDenied, path), EACCES, bytes);
 
-    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxLogBytes)
-        return LoadFailure(LoadStatus::LoadFailed, std::string(kFileTooLargeText));
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return ReadFailure(Status::Failed, std::string(kFileTooLargeText), EFBIG, bytes);
     const auto expected = static_cast<std::size_t>(st.st_size);
 
-    LoadResult result;
     try {
         // Read even when the size is 0: some files (under /proc, for one)
         // report 0 and still have contents. A truly empty file simply ends at
         // once.
-        const int err = ReadAll(fd.Get(), expected, result.bytes);
-        if (err == EAGAIN) // the log shown stays: nothing was taken in
-            return LoadFailure(LoadStatus::CannotOpen, WouldBlockText(path));
+        const int err = ReadToEnd(fd.Get(), expected, maxBytes, bytes);
+        if (err == EAGAIN) // the document shown stays: nothing was taken in
+            return ReadFailure(Status::NotOpened, WouldBlockText(path), err, bytes);
         if (err == EFBIG)
-            return LoadFailure(LoadStatus::LoadFailed, std::string(kFileTooLargeText));
+            return ReadFailure(Status::Failed, std::string(kFileTooLargeText), err, bytes);
         if (err == ENOMEM)
-            return LoadFailure(LoadStatus::LoadFailed, std::string(kFailedToOpenDocumentText));
+            return ReadFailure(Status::Failed, std::string(kFailedToOpenDocumentText), err, bytes);
         if (err != 0)
-            return LoadFailure(LoadStatus::LoadFailed, FileErrorMessage(err, path));
+            return ReadFailure(Status::Failed, FileErrorMessage(err, path), err, bytes);
     } catch (const std::bad_alloc&) {
-        return LoadFailure(LoadStatus::LoadFailed, std::string(kFailedToOpenDocumentText));
+        return ReadFailure(Status::Failed, std::string(kFailedToOpenDocumentText), ENOMEM, bytes);
     }
-    if (result.bytes.size() < expected)
-        return LoadFailure(LoadStatus::LoadFailed, std::string(kUnexpectedFileFormatText));
+    if (bytes.size() < expected)
+        return ReadFailure(Status::Failed, std::string(kUnexpectedFileFormatText), 0, bytes);
 
+    FileResult result = FileResult::With(Status::Done);
     // The file as it stands after the last read, so that a writer who
     // added to it while it was read does not count as a later change.
     if (::fstat(fd.Get(), &st) == 0)
         result.stamp = FileStamp::Of(st);
-    result.status = LoadStatus::Ok;
     return result;
 }
 
@@ -162,7 +132,7 @@ int OpenFolder(int base, const std::string& path)
 
 // The file a save really writes: the folder that holds it and its name
 // there, with every symlink at the end of the path followed, so that a
-// linked log keeps its link.
+// linked file keeps its link.
 struct Target {
     UniqueFd folder;
     std::string name;
@@ -256,9 +226,9 @@ bool NoTemporaryPossible(int err)
     return err == EACCES || err == EPERM || err == ENAMETOOLONG || err == ENOSPC || err == EDQUOT;
 }
 
-SaveResult SaveFailure(int err, const std::string& path)
+FileResult SaveFailure(int err, const std::string& path)
 {
-    SaveResult r;
+    FileResult r = FileResult::With(FileResult::Status::Failed);
     r.errorNumber = err > 0 ? err : 0;
     r.message = err > 0 ? FileErrorMessage(err, path) : std::string(kFailedToSaveDocumentText);
     return r;
@@ -307,7 +277,7 @@ int OpenExisting(const Target& t, struct stat& st)
     return fd;
 }
 
-SaveResult WriteSafely(const std::string& path, std::string_view bytes, const FileSystemCalls& calls)
+FileResult WriteSafely(const std::string& path, std::string_view bytes, const FileSystemCalls& calls)
 {
     if (path.empty())
         return SaveFailure(EINVAL, path);
@@ -321,7 +291,7 @@ SaveResult WriteSafely(const std::string& path, std::string_view bytes, const Fi
     struct stat oldStat {};
     if (target.exists) {
         // Renaming over a folder, FIFO or device would replace it with a
-        // plain file; a read-only log must not be replaced behind its back.
+        // plain file; a read-only file must not be replaced behind its back.
         if (!S_ISREG(target.st.st_mode))
             return SaveFailure(EACCES, path);
         if (const int err = WritableByUs(folder, target.name, target.st))
@@ -385,21 +355,19 @@ SaveResult WriteSafely(const std::string& path, std::string_view bytes, const Fi
     if (err != 0 && err != EBADF && err != EINVAL && err != EROFS && err != ENOTSUP)
         return SaveFailure(err, path);
 
-    SaveResult ok;
-    ok.ok = true;
+    FileResult ok = FileResult::With(FileResult::Status::Done);
     ok.stamp = FileStamp::Of(written);
     return ok;
 }
 
 } // namespace
 
-SaveResult WriteLogFileSafely(const std::string& path, std::string_view bytes)
+FileResult WriteFileSafely(const std::string& path, std::string_view bytes)
 {
-    return WriteLogFileSafely(path, bytes, FileSystemCalls::System());
+    return WriteFileSafely(path, bytes, FileSystemCalls::System());
 }
 
-SaveResult WriteLogFileSafely(const std::string& path, std::string_view bytes,
-                              const FileSystemCalls& calls)
+FileResult WriteFileSafely(const std::string& path, std::string_view bytes, const FileSystemCalls& calls)
 {
     try {
         return WriteSafely(path, bytes, calls);

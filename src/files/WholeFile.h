@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Reading a log file into memory and writing one back safely.
+// Reading a whole file into memory and writing one back safely.
 //
-// A log file is the log text byte for byte: nothing is added, removed or
+// The file is the bytes byte for byte: nothing is added, removed or
 // converted on the way in or out. Paths are bytes as the system hands them
 // over; every message shows the path exactly as the caller passed it.
 
-#include "files/FileStamp.h"
+#include "files/FileResult.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,33 +16,15 @@
 #include <string_view>
 #include <sys/types.h>
 
-enum class LoadStatus {
-    Ok,          // `bytes` holds the whole file
-    CannotOpen,  // the file could not be opened at all; the current log stays as it was
-    LoadFailed,  // reading began and failed; `message` says why
-};
-
-struct LoadResult {
-    LoadStatus status = LoadStatus::CannotOpen;
-    std::string bytes;    // the file's contents when status is Ok
-    std::string message;  // the text to show when status is not Ok
-    FileStamp stamp;      // the file as it was read, when status is Ok
-};
-
-// Reads the whole file at `path` (symlinks are followed). Refuses anything
-// that is not a regular file (folder, FIFO, device, socket) without blocking
-// on it, any file above kMaxLogBytes, whether it was that large when opened
-// or grew past the limit while being read, and a file whose reading would
-// wait for data that may never come (the kernel's log, for one): reading
-// never blocks where the file system lets it say so.
-LoadResult ReadLogFile(const std::string& path);
-
-struct SaveResult {
-    bool ok = false;
-    std::string message;  // the text to show when ok is false
-    int errorNumber = 0;  // errno behind the failure, 0 when there was none
-    FileStamp stamp;      // the file as written, when ok
-};
+// Reads the whole file at `path` (symlinks are followed) into `bytes`.
+// Refuses anything that is not a regular file (folder, FIFO, device, socket)
+// without blocking on it (NotOpened: nothing was read), any file above
+// `maxBytes`, whether it was that large when opened or grew past the limit
+// while being read (Failed), and a file whose reading would wait for data
+// that may never come (the kernel's log, for one: NotOpened): reading never
+// blocks where the file system lets it say so. `bytes` is empty unless the
+// read is Done; the stamp is the file as it was read.
+FileResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 // The low-level calls a save goes through, replaceable so that tests can make
 // any of them fail. Each behaves like the system call of the same name:
@@ -84,10 +66,10 @@ struct FileSystemCalls {
 // old file holds its old bytes (except when only the final folder sync
 // fails: the new bytes are then in place but the failure is still reported;
 // and when the old bytes of an in-place rewrite could not be written back:
-// the message then names the recovery copy that holds them).
-SaveResult WriteLogFileSafely(const std::string& path, std::string_view bytes);
-SaveResult WriteLogFileSafely(const std::string& path, std::string_view bytes,
-                              const FileSystemCalls& calls);
+// the message then names the recovery copy that holds them). The result is
+// Done (with the stamp of the file as written) or Failed.
+FileResult WriteFileSafely(const std::string& path, std::string_view bytes);
+FileResult WriteFileSafely(const std::string& path, std::string_view bytes, const FileSystemCalls& calls);
 
 // True when `path` (following symlinks) is an existing regular file that we
 // may write and whose permission bits are not all read-only. When this is

@@ -6,6 +6,7 @@
 #include "frame/CommandPrompts.h"
 #include "frame/LockIndicators.h"
 #include "frame/ToolbarImages.h"
+#include "framework/CDocument.h"
 #include "framework/CommandIds.h"
 
 #include <QAction>
@@ -85,7 +86,7 @@ int CommandOf(const QAction* action)
 CMainFrame::CMainFrame()
 {
     OnCreate();
-    SetDocumentTitle(QStringLiteral("Untitled"));
+    SetDocumentTitle(CDocument::UntitledTitle());
 
     // The system would pick a generous size for a new top-level window; two
     // thirds of the screen is a comfortable start for a log.

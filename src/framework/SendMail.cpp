@@ -24,7 +24,7 @@ constexpr std::string_view kMailFolder = "vorlisk/mail";
 constexpr std::time_t kKeepSeconds = 24 * 60 * 60;
 
 // Writes `bytes` as `name` into a new folder of its own (so that every mail
-// keeps the log's own name for its attachment). Returns the file's path, or
+// keeps the document's own name for its attachment). Returns the file's path, or
 // "" after telling the operator why not.
 std::string WriteMailCopy(const std::string& name, std::string_view bytes)
 {
@@ -76,9 +76,10 @@ bool SendMail::Available() { return !QStandardPaths::findExecutable(QStringLiter
 
 void SendMail::Send(CDocument& document)
 {
-    // A saved log goes as its own file when the mail program can be handed
-    // its name; a name that is not in the locale's encoding cannot pass
-    // through the program's arguments, so such a log goes as a copy too.
+    // A saved document goes as its own file when the mail program can be
+    // handed its name; a name that is not in the locale's encoding cannot
+    // pass through the program's arguments, so such a document goes as a
+    // copy too.
     const std::string& path = document.GetPathName();
     const QByteArray pathBytes(path.data(), static_cast<qsizetype>(path.size()));
     const QString pathArgument = QFile::decodeName(pathBytes);
@@ -90,7 +91,7 @@ void SendMail::Send(CDocument& document)
     Archive archive = Archive::ForStoring();
     document.Serialize(archive);
     document.SetModifiedFlag(wasModified);
-    // The attachment carries the log's own name ("Untitled" for a new log).
+    // The attachment carries the document's own name (its title).
     const std::string copy = WriteMailCopy(PathBytes(document.GetTitle()), archive.Bytes());
     if (!copy.empty())
         Launch(PathText(copy));

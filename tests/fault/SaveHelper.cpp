@@ -35,13 +35,19 @@
 
 namespace {
 
-class NoNameDialogs : public FileDialogs {
+// Save As chooses `answer`; with none, a request for a name is printed and
+// cancelled.
+class ScriptedDialogs : public FileDialogs {
+public:
+    std::optional<std::string> answer;
+
 protected:
     std::optional<std::string> ChooseOpenPath(QWidget*) override { return std::nullopt; }
     std::optional<std::string> ChooseSavePath(QWidget*, const std::string&) override
     {
-        std::cout << "ASKED-FOR-NAME" << std::endl;
-        return std::nullopt;
+        if (!answer)
+            std::cout << "ASKED-FOR-NAME" << std::endl;
+        return answer;
     }
 };
 
@@ -64,27 +70,26 @@ int main(int argc, char** argv)
         std::cout << "MESSAGE: " << text.toStdString() << std::endl;
         return MessageAnswer::Ok;
     });
-    NoNameDialogs dialogs;
+    ScriptedDialogs dialogs;
     MemoryTextHolder holder;
     CVorliskDoc doc;
     doc.SetView(&holder);
     doc.SetFileDialogs(&dialogs);
 
     if (mode == "loop") {
-        doc.SetPathName(target, false);
+        doc.SetPathName(target);
         std::uint64_t gen = std::strtoull(argv[3], nullptr, 10);
         std::cout << "ready" << std::endl;
         for (;; ++gen) {
             holder.ReplaceAll(fault::GenerationBytes(gen));
             doc.SetModifiedFlag(true);
-            if (!doc.DoFileSave())
+            if (!doc.DoFileSave().Ok())
                 return 4;
         }
     }
 
     if (mode == "open") {
-        bool beganLoading = false;
-        if (doc.OnOpenDocument(target, beganLoading))
+        if (doc.OnOpenDocument(target).Ok())
             std::cout << "OPENED " << holder.Str().size() << std::endl;
         else
             std::cout << "NOT-OPENED" << std::endl;
@@ -102,12 +107,14 @@ int main(int argc, char** argv)
         return 2;
     holder.ReplaceAll(ReadAll(argv[3]));
     doc.SetModifiedFlag(true);
+    if (mode == "saveas")
+        dialogs.answer = target;
     const auto save = [&] {
         if (mode == "save") {
-            doc.SetPathName(target, false);
-            return doc.DoFileSave();
+            doc.SetPathName(target);
+            return doc.DoFileSave().Ok();
         }
-        return doc.DoSave(&target, false);
+        return doc.DoSaveAs().Ok();
     };
     if (save())
         return 0;

@@ -96,7 +96,7 @@ protected:
     std::string Saved()
     {
         const std::string path = folder.filePath(QStringLiteral("saved.log")).toStdString();
-        EXPECT_TRUE(doc.OnSaveDocument(path));
+        EXPECT_TRUE(doc.OnSaveDocument(path).Ok());
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

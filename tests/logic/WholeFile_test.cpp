@@ -95,6 +95,19 @@ std::string AllBytes(std::size_t size)
     return s;
 }
 
+// A whole log read: what the read said, and the bytes it read.
+struct LoadResult {
+    FileResult result;
+    std::string bytes;
+};
+
+LoadResult ReadLogFile(const std::string& path)
+{
+    LoadResult r;
+    r.result = ReadWholeFile(path, kMaxLogBytes, r.bytes);
+    return r;
+}
+
 // --- running a piece of the test in a child process ------------------------
 
 // Thrown inside a child body when the environment cannot provide what the
@@ -189,7 +202,7 @@ void DropPrivilegesIfRoot()
 
 // --- fixture: a fresh temporary folder per test ----------------------------
 
-class LogFileTest : public ::testing::Test {
+class WholeFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -248,7 +261,7 @@ std::vector<Content> OddContents()
     };
 }
 
-TEST_F(LogFileTest, ReadsAndWritesEveryByteUnchanged)
+TEST_F(WholeFileTest, ReadsAndWritesEveryByteUnchanged)
 {
     for (const Content& c : OddContents()) {
         SCOPED_TRACE(c.name);
@@ -258,17 +271,17 @@ TEST_F(LogFileTest, ReadsAndWritesEveryByteUnchanged)
         // Read a file written by someone else.
         WriteRaw(path, c.bytes);
         const LoadResult loaded = ReadLogFile(path);
-        EXPECT_EQ(loaded.status, LoadStatus::Ok);
+        EXPECT_EQ(loaded.result.status, FileResult::Status::Done);
         EXPECT_EQ(loaded.bytes, c.bytes);
-        EXPECT_EQ(loaded.message, "");
+        EXPECT_EQ(loaded.result.message, "");
 
         // Write it back over a different old file, and as a new file.
         WriteRaw(path, "old contents\r\n");
-        ASSERT_TRUE(WriteLogFileSafely(path, c.bytes).ok);
+        ASSERT_TRUE(WriteFileSafely(path, c.bytes).Ok());
         EXPECT_EQ(ReadRaw(path), c.bytes);
         ::unlink(path.c_str());
-        const SaveResult saved = WriteLogFileSafely(path, c.bytes);
-        EXPECT_TRUE(saved.ok);
+        const FileResult saved = WriteFileSafely(path, c.bytes);
+        EXPECT_TRUE(saved.Ok());
         EXPECT_EQ(saved.message, "");
         EXPECT_EQ(ReadRaw(path), c.bytes);
         EXPECT_EQ(ReadLogFile(path).bytes, c.bytes);
@@ -276,18 +289,18 @@ TEST_F(LogFileTest, ReadsAndWritesEveryByteUnchanged)
     }
 }
 
-TEST_F(LogFileTest, SizeLimitIsOneByteBelowOneMebibyte)
+TEST_F(WholeFileTest, SizeLimitIsOneByteBelowOneMebibyte)
 {
     const std::string fits = AllBytes(kMaxLogBytes);
     WriteRaw(Path("fits.log"), fits);
     const LoadResult ok = ReadLogFile(Path("fits.log"));
-    EXPECT_EQ(ok.status, LoadStatus::Ok);
+    EXPECT_EQ(ok.result.status, FileResult::Status::Done);
     EXPECT_TRUE(ok.bytes == fits);
 
     WriteRaw(Path("big.log"), fits + "x");
     const LoadResult big = ReadLogFile(Path("big.log"));
-    EXPECT_EQ(big.status, LoadStatus::LoadFailed);
-    EXPECT_EQ(big.message, "The file is too large to open.");
+    EXPECT_EQ(big.result.status, FileResult::Status::Failed);
+    EXPECT_EQ(big.result.message, "The file is too large to open.");
     EXPECT_TRUE(big.bytes.empty());
 
     // A much larger sparse file is refused from its size alone.
@@ -295,20 +308,20 @@ TEST_F(LogFileTest, SizeLimitIsOneByteBelowOneMebibyte)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, off_t{1} << 40), 0);
     ::close(fd);
-    EXPECT_EQ(ReadLogFile(Path("huge.log")).message, "The file is too large to open.");
+    EXPECT_EQ(ReadLogFile(Path("huge.log")).result.message, "The file is too large to open.");
 }
 
 // Kernel files give real cases of a size that does not match the contents:
 // under /proc a file may report size 0 and hold plenty; under /sys one may
 // report 4096 and hold a few bytes.
-TEST_F(LogFileTest, AFileHoldingMoreThanItsSizeSaysIsReadWhole)
+TEST_F(WholeFileTest, AFileHoldingMoreThanItsSizeSaysIsReadWhole)
 {
     const LoadResult status = ReadLogFile("/proc/self/status");
-    EXPECT_EQ(status.status, LoadStatus::Ok);
+    EXPECT_EQ(status.result.status, FileResult::Status::Done);
     EXPECT_NE(status.bytes.find("Pid:"), std::string::npos);
 }
 
-TEST_F(LogFileTest, AFileThatGrowsPastTheLimitWhileReadIsTooLarge)
+TEST_F(WholeFileTest, AFileThatGrowsPastTheLimitWhileReadIsTooLarge)
 {
     std::string grown;
     for (const char* candidate : {"/proc/kallsyms", "/proc/self/smaps", "/proc/self/maps"}) {
@@ -323,12 +336,12 @@ TEST_F(LogFileTest, AFileThatGrowsPastTheLimitWhileReadIsTooLarge)
         GTEST_SKIP() << "SKIPPED LOUDLY: no kernel file here reports a size within the limit and holds more; "
                         "a file that outgrows the limit while it is read was not tested";
     const LoadResult r = ReadLogFile(grown);
-    EXPECT_EQ(r.status, LoadStatus::LoadFailed) << grown;
-    EXPECT_EQ(r.message, "The file is too large to open.");
+    EXPECT_EQ(r.result.status, FileResult::Status::Failed) << grown;
+    EXPECT_EQ(r.result.message, "The file is too large to open.");
     EXPECT_TRUE(r.bytes.empty());
 }
 
-TEST_F(LogFileTest, AFileShorterThanItsSizeIsAnUnexpectedFormat)
+TEST_F(WholeFileTest, AFileShorterThanItsSizeIsAnUnexpectedFormat)
 {
     std::string shorter;
     for (const char* candidate : {"/sys/kernel/uevent_seqnum", "/sys/kernel/profiling", "/sys/power/state",
@@ -345,20 +358,20 @@ TEST_F(LogFileTest, AFileShorterThanItsSizeIsAnUnexpectedFormat)
         GTEST_SKIP() << "SKIPPED LOUDLY: no readable sysfs file here holds less than its size says; "
                         "a file shorter than its size was not tested";
     const LoadResult r = ReadLogFile(shorter);
-    EXPECT_EQ(r.status, LoadStatus::LoadFailed) << shorter;
-    EXPECT_EQ(r.message, "Unexpected file format.");
+    EXPECT_EQ(r.result.status, FileResult::Status::Failed) << shorter;
+    EXPECT_EQ(r.result.message, "Unexpected file format.");
 }
 
-TEST_F(LogFileTest, ReadFollowsSymlinks)
+TEST_F(WholeFileTest, ReadFollowsSymlinks)
 {
     WriteRaw(Path("real.log"), "QSO: 1\r\n");
     ASSERT_EQ(::symlink("real.log", Path("link.log").c_str()), 0);
     const LoadResult r = ReadLogFile(Path("link.log"));
-    EXPECT_EQ(r.status, LoadStatus::Ok);
+    EXPECT_EQ(r.result.status, FileResult::Status::Done);
     EXPECT_EQ(r.bytes, "QSO: 1\r\n");
 }
 
-TEST_F(LogFileTest, ReadRefusesWhatCannotBeOpenedAndNamesThePathAsGiven)
+TEST_F(WholeFileTest, ReadRefusesWhatCannotBeOpenedAndNamesThePathAsGiven)
 {
     WriteRaw(Path("plain.log"), "x");
     ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
@@ -385,13 +398,13 @@ TEST_F(LogFileTest, ReadRefusesWhatCannotBeOpenedAndNamesThePathAsGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const LoadResult r = ReadLogFile(c.path);
-        EXPECT_EQ(r.status, LoadStatus::CannotOpen);
-        EXPECT_EQ(r.message, Expand(c.pattern, c.path));
+        EXPECT_EQ(r.result.status, FileResult::Status::NotOpened);
+        EXPECT_EQ(r.result.message, Expand(c.pattern, c.path));
         EXPECT_TRUE(r.bytes.empty());
     }
 }
 
-TEST_F(LogFileTest, ReadRefusesAFifoWithoutWaitingForAWriter)
+TEST_F(WholeFileTest, ReadRefusesAFifoWithoutWaitingForAWriter)
 {
     const std::string fifo = Path("pipe.log");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -399,13 +412,13 @@ TEST_F(LogFileTest, ReadRefusesAFifoWithoutWaitingForAWriter)
     // child's watchdog turns that into a failure.
     EXPECT_CHILD_REPORT(RunInChild([&] {
                             const LoadResult r = ReadLogFile(fifo);
-                            return std::to_string(static_cast<int>(r.status)) + " " + r.message;
+                            return std::to_string(static_cast<int>(r.result.status)) + " " + r.result.message;
                         }),
-                        std::to_string(static_cast<int>(LoadStatus::CannotOpen)) + " " +
+                        std::to_string(static_cast<int>(FileResult::Status::NotOpened)) + " " +
                             Expand("Access to %1 was denied.", fifo));
 }
 
-TEST_F(LogFileTest, ReadOfTheKernelLogReturnsInsteadOfWaiting)
+TEST_F(WholeFileTest, ReadOfTheKernelLogReturnsInsteadOfWaiting)
 {
     // /proc/kmsg is a regular file whose read waits until the kernel logs
     // something. Reading it takes the messages away from the system's log
@@ -422,15 +435,15 @@ TEST_F(LogFileTest, ReadOfTheKernelLogReturnsInsteadOfWaiting)
                         "from the system's log";
     EXPECT_CHILD_REPORT(RunInChild([] {
                             const LoadResult r = ReadLogFile("/proc/kmsg");
-                            return std::to_string(static_cast<int>(r.status)) + " " + r.message;
+                            return std::to_string(static_cast<int>(r.result.status)) + " " + r.result.message;
                         }),
-                        std::to_string(static_cast<int>(LoadStatus::CannotOpen)) +
+                        std::to_string(static_cast<int>(FileResult::Status::NotOpened)) +
                             " /proc/kmsg was not opened: reading it would wait for data that may never come.");
 }
 
 // --- saving -----------------------------------------------------------------
 
-TEST_F(LogFileTest, SaveKeepsPermissionsOwnerAndGivesNewFilesTheUmask)
+TEST_F(WholeFileTest, SaveKeepsPermissionsOwnerAndGivesNewFilesTheUmask)
 {
     const std::string path = Path("log.txt");
     WriteRaw(path, "old\r\n", 0604);
@@ -439,7 +452,7 @@ TEST_F(LogFileTest, SaveKeepsPermissionsOwnerAndGivesNewFilesTheUmask)
         ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     }
 
-    ASSERT_TRUE(WriteLogFileSafely(path, "new\r\n").ok);
+    ASSERT_TRUE(WriteFileSafely(path, "new\r\n").Ok());
     EXPECT_EQ(ReadRaw(path), "new\r\n");
     EXPECT_EQ(ModeOf(path), 0604u);
     if (root) {
@@ -450,13 +463,13 @@ TEST_F(LogFileTest, SaveKeepsPermissionsOwnerAndGivesNewFilesTheUmask)
     }
 
     const mode_t old = ::umask(027);
-    const SaveResult fresh = WriteLogFileSafely(Path("new.log"), "QSO:\r\n");
+    const FileResult fresh = WriteFileSafely(Path("new.log"), "QSO:\r\n");
     ::umask(old);
-    ASSERT_TRUE(fresh.ok);
+    ASSERT_TRUE(fresh.Ok());
     EXPECT_EQ(ModeOf(Path("new.log")), 0640u);
 }
 
-TEST_F(LogFileTest, SaveThroughSymlinksKeepsTheLinks)
+TEST_F(WholeFileTest, SaveThroughSymlinksKeepsTheLinks)
 {
     ASSERT_EQ(::mkdir(Path("store").c_str(), 0755), 0);
     WriteRaw(Path("store/real.log"), "old\r\n", 0640);
@@ -464,7 +477,7 @@ TEST_F(LogFileTest, SaveThroughSymlinksKeepsTheLinks)
     ASSERT_EQ(::symlink(Path("relative.log").c_str(), Path("chain.log").c_str()), 0);
     ASSERT_EQ(::symlink("store/later.log", Path("dangling.log").c_str()), 0);
 
-    ASSERT_TRUE(WriteLogFileSafely(Path("chain.log"), "new\r\n").ok);
+    ASSERT_TRUE(WriteFileSafely(Path("chain.log"), "new\r\n").Ok());
     struct stat st {};
     ASSERT_EQ(::lstat(Path("chain.log").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -474,7 +487,7 @@ TEST_F(LogFileTest, SaveThroughSymlinksKeepsTheLinks)
     EXPECT_EQ(ModeOf(Path("store/real.log")), 0640u);
 
     // A link to a file not there yet creates that file and stays a link.
-    ASSERT_TRUE(WriteLogFileSafely(Path("dangling.log"), "first\r\n").ok);
+    ASSERT_TRUE(WriteFileSafely(Path("dangling.log"), "first\r\n").Ok());
     ASSERT_EQ(::lstat(Path("dangling.log").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadRaw(Path("store/later.log")), "first\r\n");
@@ -484,7 +497,7 @@ TEST_F(LogFileTest, SaveThroughSymlinksKeepsTheLinks)
     EXPECT_EQ(ListDir(m_dir), (std::vector<std::string>{"chain.log", "dangling.log", "relative.log", "store"}));
 }
 
-TEST_F(LogFileTest, SaveRefusesTargetsItMustNotReplace)
+TEST_F(WholeFileTest, SaveRefusesTargetsItMustNotReplace)
 {
     ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(Path("pipe.log").c_str(), 0644), 0);
@@ -510,8 +523,8 @@ TEST_F(LogFileTest, SaveRefusesTargetsItMustNotReplace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const SaveResult r = WriteLogFileSafely(c.path, "new\r\n");
-        EXPECT_FALSE(r.ok);
+        const FileResult r = WriteFileSafely(c.path, "new\r\n");
+        EXPECT_FALSE(r.Ok());
         EXPECT_EQ(r.message, Expand(c.pattern, c.path));
     }
     EXPECT_EQ(ReadRaw(Path("readonly.log")), "keep me\r\n");
@@ -522,12 +535,12 @@ TEST_F(LogFileTest, SaveRefusesTargetsItMustNotReplace)
                                                          "plain.log", "readonly.log"}));
 }
 
-TEST_F(LogFileTest, SaveOfANameNearTheLengthLimitWorks)
+TEST_F(WholeFileTest, SaveOfANameNearTheLengthLimitWorks)
 {
     // The hidden temporary name adds characters; it must still be a valid name.
     const std::string path = Path(std::string(250, 'L') + ".log");
     WriteRaw(path, "old");
-    ASSERT_TRUE(WriteLogFileSafely(path, "new").ok);
+    ASSERT_TRUE(WriteFileSafely(path, "new").Ok());
     EXPECT_EQ(ReadRaw(path), "new");
     EXPECT_EQ(ListDir(m_dir).size(), 1u);
 }
@@ -539,7 +552,7 @@ struct Recorder {
     std::size_t calls = 0;
 };
 
-TEST_F(LogFileTest, SaveWritesEverythingThroughShortAndInterruptedWritesInASafeOrder)
+TEST_F(WholeFileTest, SaveWritesEverythingThroughShortAndInterruptedWritesInASafeOrder)
 {
     auto rec = std::make_shared<Recorder>();
     FileSystemCalls calls = FileSystemCalls::System();
@@ -571,14 +584,14 @@ TEST_F(LogFileTest, SaveWritesEverythingThroughShortAndInterruptedWritesInASafeO
 
     const std::string bytes = AllBytes(100000);
     WriteRaw(Path("log.txt"), "old");
-    const SaveResult r = WriteLogFileSafely(Path("log.txt"), bytes, calls);
-    ASSERT_TRUE(r.ok) << r.message;
+    const FileResult r = WriteFileSafely(Path("log.txt"), bytes, calls);
+    ASSERT_TRUE(r.Ok()) << r.message;
     EXPECT_TRUE(ReadRaw(Path("log.txt")) == bytes);
     EXPECT_EQ(rec->events,
               (std::vector<std::string>{"write", "fsync", "close", "rename", "fsync folder"}));
 }
 
-TEST_F(LogFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
+TEST_F(WholeFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
 {
     struct Fault {
         const char* name;
@@ -651,8 +664,8 @@ TEST_F(LogFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
         WriteRaw(Path("log.txt"), old, 0640);
         FileSystemCalls calls = FileSystemCalls::System();
         f.inject(calls);
-        const SaveResult r = WriteLogFileSafely(given, AllBytes(50000), calls);
-        EXPECT_FALSE(r.ok);
+        const FileResult r = WriteFileSafely(given, AllBytes(50000), calls);
+        EXPECT_FALSE(r.Ok());
         EXPECT_EQ(r.message, Expand(f.pattern, given));
         EXPECT_EQ(ReadRaw(Path("log.txt")), old);
         EXPECT_EQ(ModeOf(Path("log.txt")), 0640u);
@@ -660,7 +673,7 @@ TEST_F(LogFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
     }
 }
 
-TEST_F(LogFileTest, TemporaryIsHiddenBesideTheTarget)
+TEST_F(WholeFileTest, TemporaryIsHiddenBesideTheTarget)
 {
     std::string from;
     std::string to;
@@ -675,14 +688,14 @@ TEST_F(LogFileTest, TemporaryIsHiddenBesideTheTarget)
         return ::renameat(dirFd, f, dirFd, t);
     };
     WriteRaw(Path("log.txt"), "old");
-    ASSERT_TRUE(WriteLogFileSafely(Path("log.txt"), "new", calls).ok);
+    ASSERT_TRUE(WriteFileSafely(Path("log.txt"), "new", calls).Ok());
     EXPECT_EQ(folder, std::filesystem::canonical(m_dir).string());
     EXPECT_EQ(to, "log.txt");
     EXPECT_EQ(from.rfind(".log.txt.", 0), 0u) << from;
     EXPECT_EQ(from.size(), to.size() + 8);
 }
 
-TEST_F(LogFileTest, AFailedFolderSyncIsNotReportedAsSuccess)
+TEST_F(WholeFileTest, AFailedFolderSyncIsNotReportedAsSuccess)
 {
     struct Case {
         int err;
@@ -697,15 +710,15 @@ TEST_F(LogFileTest, AFailedFolderSyncIsNotReportedAsSuccess)
             errno = err;
             return -1;
         };
-        const SaveResult r = WriteLogFileSafely(Path("log.txt"), "new", calls);
-        EXPECT_EQ(r.ok, c.ok);
+        const FileResult r = WriteFileSafely(Path("log.txt"), "new", calls);
+        EXPECT_EQ(r.Ok(), c.ok);
         EXPECT_EQ(r.message, c.ok ? "" : Expand("A hardware I/O error was reported while accessing %1.", Path("log.txt")));
         EXPECT_EQ(ReadRaw(Path("log.txt")), "new");
         EXPECT_EQ(ListDir(m_dir), std::vector<std::string>{"log.txt"});
     }
 }
 
-TEST_F(LogFileTest, IsWritableRegularFile)
+TEST_F(WholeFileTest, IsWritableRegularFile)
 {
     WriteRaw(Path("rw.log"), "x", 0644);
     WriteRaw(Path("ro.log"), "x", 0444);
@@ -727,7 +740,7 @@ TEST_F(LogFileTest, IsWritableRegularFile)
         EXPECT_EQ(IsWritableRegularFile(c.path), c.expected) << c.path;
 }
 
-TEST_F(LogFileTest, UnprivilegedUserMeetsLockedFoldersAndFiles)
+TEST_F(WholeFileTest, UnprivilegedUserMeetsLockedFoldersAndFiles)
 {
     // Run as an ordinary user even when the tests run as root, who would
     // pass every permission check.
@@ -759,10 +772,10 @@ TEST_F(LogFileTest, UnprivilegedUserMeetsLockedFoldersAndFiles)
                             // since the folder takes no temporary file, the
                             // file is rewritten in place.
                             out += "writable:" + std::to_string(IsWritableRegularFile(inLocked)) + "\n";
-                            out += "save:" + WriteLogFileSafely(inLocked, "new\r\n").message + "\n";
+                            out += "save:" + WriteFileSafely(inLocked, "new\r\n").message + "\n";
                             // A new file needs the folder.
-                            out += "new:" + WriteLogFileSafely(Path("locked/new.log"), "new").message + "\n";
-                            out += "read:" + ReadLogFile(Path("secret.log")).message + "\n";
+                            out += "new:" + WriteFileSafely(Path("locked/new.log"), "new").message + "\n";
+                            out += "read:" + ReadLogFile(Path("secret.log")).result.message + "\n";
                             out += "secret writable:" + std::to_string(IsWritableRegularFile(Path("secret.log"))) + "\n";
                             return out;
                         }),
@@ -817,7 +830,7 @@ void MountSmallFileSystem(const std::string& dir)
         throw ChildSkip{"the kernel refuses a tmpfs mount: " + std::string(std::strerror(errno))};
 }
 
-TEST_F(LogFileTest, SaveOnARealFullFileSystem)
+TEST_F(WholeFileTest, SaveOnARealFullFileSystem)
 {
     const std::string mnt = Path("small");
     ASSERT_EQ(::mkdir(mnt.c_str(), 0755), 0);
@@ -826,13 +839,13 @@ TEST_F(LogFileTest, SaveOnARealFullFileSystem)
     EXPECT_CHILD_REPORT(RunInChild([&] {
                             MountSmallFileSystem(mnt);
                             WriteRaw(log, old, 0600);
-                            const SaveResult big = WriteLogFileSafely(log, AllBytes(200000));
+                            const FileResult big = WriteFileSafely(log, AllBytes(200000));
                             std::string out = "big:" + big.message + "\n";
                             out += std::string("old kept:") + (ReadRaw(log) == old ? "yes" : "no") + "\n";
                             for (const std::string& n : ListDir(mnt))
                                 out += "entry:" + n + "\n";
                             // The space is back: a small save still works.
-                            out += "small ok:" + std::to_string(WriteLogFileSafely(log, "QSO:\r\n").ok) + "\n";
+                            out += "small ok:" + std::to_string(WriteFileSafely(log, "QSO:\r\n").Ok()) + "\n";
                             out += "small:" + ReadRaw(log) + "\n";
                             return out;
                         }),
