@@ -13,6 +13,7 @@
 #include "framework/SingleDocTemplate.h"
 #include "document/CVorliskDoc.h"
 #include "files/FileIdentity.h"
+#include "log/LogSize.h"
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"
 #include "view/LogPrinter.h"
@@ -164,7 +165,7 @@ void CVorliskApp::ConnectCommands()
     connect(m_view, &CVorliskView::TextChanging, m_recovery.get(), &DataRecoveryHandler::OnTextChanging);
     connect(m_view, &CVorliskView::AppendedAtEnd, m_recovery.get(), &DataRecoveryHandler::OnAppendedAtEnd);
     connect(m_view, &CVorliskView::TextLimitReached, m_frame, [this] {
-        m_frame->ShowMessage(QStringLiteral("The log is full: a log holds at most 1,048,575 bytes."));
+        m_frame->ShowMessage(QString::fromStdString(LogFullForTypingText()));
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CVorliskApp::UpdateEditCommands);
     connect(m_doc.get(), &CDocument::TitleChanged, m_frame, &CMainFrame::SetDocumentTitle);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "log/LogLimits.h"
+#include "log/LogSize.h"
 #include "log/LogText.h"
 
 QsoRecord StartingQsoValues()
@@ -17,14 +17,6 @@ QsoRecord StartingQsoValues()
     record.m_strTime = "2200";
     record.m_nMode = -1;
     return record;
-}
-
-bool LogHasRoomFor(std::size_t textBytes, std::size_t lineBytes)
-{
-    // Written so that no sum can wrap around.
-    if (textBytes > kMaxLogBytes || kMaxLogBytes - textBytes < kEndOfLogLine.size())
-        return false;
-    return lineBytes <= kMaxLogBytes - textBytes - kEndOfLogLine.size();
 }
 
 namespace {
@@ -47,9 +39,9 @@ void RunAddQsoCommand(TextHolder& log, QsoEntryDialog& dialog)
         const int result = dialog.Run();
         if (result == kQsoDialogOk) {
             const std::string line = FormatQsoLine(record);
-            // Only the length is read: the text itself is neither copied nor
-            // scanned per contact.
-            if (!LogHasRoomFor(log.Text().size(), line.size())) {
+            // Far from the limit only the length is read: the text itself is
+            // neither copied nor scanned per contact.
+            if (!LogFits(log.Text(), line.size())) {
                 // A longer log could be saved but never opened again. The
                 // contact stays in the dialog, so nothing typed is lost.
                 dialog.ReportLogFull();

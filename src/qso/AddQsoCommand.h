@@ -26,8 +26,4 @@ inline constexpr int kQsoDialogFailed = -1;
 // 2004-04-10, time 2200, sent serial 001, every other field empty.
 QsoRecord StartingQsoValues();
 
-// True when `lineBytes` more can go after `textBytes` and the log can still
-// take its end-of-log line and stay within the size a log may be opened at.
-bool LogHasRoomFor(std::size_t textBytes, std::size_t lineBytes);
-
 void RunAddQsoCommand(TextHolder& log, QsoEntryDialog& dialog);

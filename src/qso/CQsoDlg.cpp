@@ -20,6 +20,7 @@
 #include "framework/DataExchange.h"
 #include "framework/DialogUnits.h"
 #include "framework/MessageBox.h"
+#include "log/LogSize.h"
 #include "qso/TimeStep.h"
 
 namespace {
@@ -461,9 +462,5 @@ QsoDialogEntry::~QsoDialogEntry() { m_dialog.hide(); }
 
 void QsoDialogEntry::ReportLogFull()
 {
-    ShowMessage(QStringLiteral(
-        "The log is full: a log can hold at most 1,048,575 bytes, and this contact "
-        "with the END-OF-LOG: line would make it larger. The contact has not been "
-        "added and stays in the dialog.\n\n"
-        "Close the dialog, save this log and start a new log for further contacts."));
+    ShowMessage(QString::fromStdString(LogFullForContactText()));
 }

@@ -50,13 +50,6 @@ public:
     // contacts one after another until the entry dialog is closed.
     void OnAddQso();
 
-    // How many bytes can still be typed into `text` once its bytes
-    // [removeStart, removeEnd) are gone (a selection that typing replaces).
-    // Room is kept for the end-of-log line when the text lacks its marker,
-    // so that whatever is typed can always be saved and opened again.
-    static std::size_t TypingRoom(std::string_view text, std::size_t removeStart = 0,
-                                  std::size_t removeEnd = 0);
-
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
     // was appended: the log is now modified.

@@ -255,35 +255,6 @@ TEST_F(ViewTest, ARefusedKeystrokeLeavesNoTraceButItsMessage)
     EXPECT_TRUE(view.CanUndo());
 }
 
-TEST(ViewTypingRoom, CountsTheSelectionThatTypingReplacesAndTheMarker)
-{
-    const std::size_t room = kMaxLogBytes - kEndOfLogLine.size();
-    const std::string nearFull = LogOfSize(room - 3);
-    // The marker counts only where it stays after the selection is gone,
-    // also when the selection joins two halves into one.
-    std::string withMarker = "END-OF-LOG:" + LogOfSize(kMaxLogBytes - 11 - 5);
-    std::string split = "END-OF-xyz-LOG:" + LogOfSize(kMaxLogBytes - 15 - 5);
-    const struct {
-        const char* name;
-        const std::string* text;
-        std::size_t start, end, expected;
-    } cases[] = {
-        {"small log", nullptr, 0, 0, room},
-        {"near full", &nearFull, 0, 0, 3},
-        {"near full less a selection", &nearFull, 10, 20, 13},
-        {"full, marker present", &withMarker, 0, 0, 5},
-        {"marker selected away", &withMarker, 0, 3, 0},
-        {"marker made by the removal", &split, 7, 11, 9},
-        {"range past the end is clipped", &nearFull, room, room + 10, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string_view text = c.text ? std::string_view(*c.text) : std::string_view("abc");
-        const std::size_t expected = c.text ? c.expected : room - 3;
-        EXPECT_EQ(CVorliskView::TypingRoom(text, c.start, c.end), expected);
-    }
-}
-
 TEST_F(ViewTest, SelectionAndUndoStateFollowTheEdits)
 {
     view.ReplaceAll("abc");

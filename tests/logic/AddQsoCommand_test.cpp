@@ -230,32 +230,6 @@ TEST(AddQsoCommand, DialogThatCannotBeShownEndsTheCommand)
     }
 }
 
-// A contact is added only while the log, with its end-of-log line, still
-// fits the size a log can be opened at.
-TEST(AddQsoCommand, LogRoomCountsTheLineAndTheEndOfLogLine)
-{
-    constexpr std::size_t kEnd = 13;
-    struct Case {
-        std::size_t text;
-        std::size_t line;
-        bool room;
-    };
-    const Case cases[] = {
-        {0, 83, true},
-        {kMaxLogBytes - kEnd - 83, 83, true},
-        {kMaxLogBytes - kEnd - 82, 83, false},
-        {kMaxLogBytes - kEnd, 0, true},
-        {kMaxLogBytes - kEnd + 1, 0, false},
-        {kMaxLogBytes, 83, false},
-        {kMaxLogBytes + 500, 83, false}, // already too large: no wrap-around
-        {0, static_cast<std::size_t>(-1), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text " << c.text << ", line " << c.line);
-        EXPECT_EQ(LogHasRoomFor(c.text, c.line), c.room);
-    }
-}
-
 TEST(AddQsoCommand, FullLogKeepsTheContactInTheDialog)
 {
     const std::size_t line = 83; // a mode chosen and no field longer than its column
