@@ -5,6 +5,8 @@
 // The About box: program icon, name and version, a notice line and OK.
 // Laid out on the dialog-unit grid of its 8-point dialog font.
 
+#include "framework/DialogResult.h"
+
 #include <QDialog>
 #include <QIcon>
 
@@ -14,11 +16,6 @@ class QPushButton;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    enum { IDD = 100 };
-
-    // Dialog results, as DoModal reports them.
-    enum { IDOK = 1, IDCANCEL = 2 };
-
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     // Shows the box modally until OK (IDOK) or Esc / the close box (IDCANCEL).

@@ -4,8 +4,7 @@
 #include "view/CVorliskView.h"
 
 #include "log/LogSize.h"
-#include "qso/AddQsoCommand.h"
-#include "qso/CQsoDlg.h"
+#include "qso/QsoEntry.h"
 #include "view/LogClipboardData.h"
 
 #include <QAccessible>
@@ -373,11 +372,7 @@ void CVorliskView::inputMethodEvent(QInputMethodEvent* e)
     QsciScintillaBase::inputMethodEvent(e);
 }
 
-void CVorliskView::OnAddQso()
-{
-    QsoDialogEntry entry(window());
-    RunAddQsoCommand(*this, entry);
-}
+void CVorliskView::OnAddQso() { StartAddQsoCommand(*this, window()); }
 
 bool CVorliskView::IsMappedKey(int qtKey, int scintillaModifiers)
 {

@@ -47,7 +47,8 @@ public:
     static bool CanPaste();
 
     // The Add QSO command: cut the log at its end-of-log marker, then enter
-    // contacts one after another until the entry dialog is closed.
+    // contacts one after another in the entry dialog until it is closed
+    // (the dialog runs on; this returns at once).
     void OnAddQso();
 
 signals:

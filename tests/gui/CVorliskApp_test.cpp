@@ -387,6 +387,8 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
     };
     QTimer::singleShot(10, operate);
     QTest::keyClick(app.View(), Qt::Key_F9);
+    // The command goes on in the dialog's events until Esc closes it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
 
     EXPECT_EQ(Text(), "HEADER\r\n"
                       "QSO:  ????  ?? 2004-04-10 2200                   001    DL1XYZ        599        0\r\n"

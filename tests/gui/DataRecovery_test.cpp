@@ -29,21 +29,16 @@ namespace {
 const std::string kLog = "START-OF-LOG: 3.0\r\nCALLSIGN: DL0XX\r\n";
 
 // Enters `count` contacts through the Add QSO command.
-class ScriptedEntry : public QsoEntryDialog {
-public:
-    explicit ScriptedEntry(int count) : m_left(count) {}
-    QsoRecord& Record() override { return m_record; }
-    int Run() override
-    {
-        m_record.m_strRcvdCall = "OK" + std::to_string(m_left) + "AB";
-        return m_left-- > 0 ? kQsoDialogOk : kQsoDialogCancel;
+// The Add QSO command with `count` contacts added one after another, as the
+// entry dialog hands them over, and then closed.
+void AddContacts(TextHolder& log, int count)
+{
+    QsoRecord record = StartAddQso(log);
+    for (int left = count; left > 0; --left) {
+        record.m_strRcvdCall = "OK" + std::to_string(left) + "AB";
+        record = AddQso(log, record).record;
     }
-    void ReportLogFull() override {}
-
-private:
-    QsoRecord m_record = StartingQsoValues();
-    int m_left;
-};
+}
 
 class RecoveryTest : public AppFixture {
 protected:
@@ -143,8 +138,7 @@ TEST_F(RecoveryTest, TypingIsCopiedWithinASecondEvenWhileItGoesOn)
 TEST_F(RecoveryTest, EveryContactIsCopiedAtOnce)
 {
     ASSERT_TRUE(Start());
-    ScriptedEntry entry(2);
-    RunAddQsoCommand(*app.View(), entry);
+    AddContacts(*app.View(), 2);
     EXPECT_FALSE(app.Recovery().IsCopyPending()) << "no second to wait: the copy is under way";
     const ParsedRecovery copy = CopyOf(app);
     ASSERT_TRUE(copy.ok) << copy.problem;
@@ -216,8 +210,7 @@ TEST_F(RecoveryTest, TheNextStartOffersTheChangesAndYesOpensThemAsTheLog)
     {
         auto crashed = StartAnother({log});
         QTest::keyClicks(crashed->View(), "CQ ");
-        ScriptedEntry entry(1);
-        RunAddQsoCommand(*crashed->View(), entry);
+        AddContacts(*crashed->View(), 1);
         copy = crashed->Recovery().FilePath();
     } // gone without its normal end
     const std::string lost = ParseRecoveryFile(ReadFile(copy), kMaxLogBytes).record.text;
