@@ -83,7 +83,7 @@ bool CVorliskApp::InitInstance(const std::vector<std::string>& args)
     if (info.m_nShellCommand == CommandLineInfo::ShellCommand::AppUnregister) {
         ProfileSettings::Remove();
         if (!info.m_bRunEmbedded)
-            ShowMessage(kUnregistered);
+            ShowMessageBox(kUnregistered);
         m_unregistered = true;
         m_startupExitCode = 0;
         return false;
@@ -165,7 +165,7 @@ void CVorliskApp::ConnectCommands()
     connect(m_view, &CVorliskView::TextChanging, m_recovery.get(), &DataRecoveryHandler::OnTextChanging);
     connect(m_view, &CVorliskView::AppendedAtEnd, m_recovery.get(), &DataRecoveryHandler::OnAppendedAtEnd);
     connect(m_view, &CVorliskView::TextLimitReached, m_frame, [this] {
-        m_frame->ShowMessage(QString::fromStdString(LogFullForTypingText()));
+        m_frame->ShowStatusText(QString::fromStdString(LogFullForTypingText()));
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CVorliskApp::UpdateEditCommands);
     connect(m_doc.get(), &CDocument::TitleChanged, m_frame, &CMainFrame::SetDocumentTitle);

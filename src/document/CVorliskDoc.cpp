@@ -21,7 +21,7 @@ bool CVorliskDoc::OnNewDocument()
     bool wouldBlock = false;
     std::string header = LoadHeaderTemplate(&wouldBlock);
     if (wouldBlock)
-        ShowMessage(QStringLiteral("The header template %1 was not read: reading it would wait for data "
+        ShowMessageBox(QStringLiteral("The header template %1 was not read: reading it would wait for data "
                                    "that may never come. The new log starts empty.")
                         .arg(QString::fromUtf8(kHeaderTemplateFileName)));
     // A template too large for a log (a wrong file under its name) would
@@ -31,11 +31,11 @@ bool CVorliskDoc::OnNewDocument()
     if (header.size() > room) {
         const std::size_t lastLineEnd = header.rfind("\r\n", room - 2);
         header.resize(lastLineEnd == std::string::npos ? 0 : lastLineEnd + 2);
-        ShowMessage(QStringLiteral("The header template %1 is larger than a log may be; "
+        ShowMessageBox(QStringLiteral("The header template %1 is larger than a log may be; "
                                    "only its first lines were used.")
                         .arg(QString::fromUtf8(kHeaderTemplateFileName)));
     }
-    GetFirstView()->ReplaceAll(header);
+    GetFirstView()->SetText(header);
     return true;
 }
 
@@ -46,7 +46,7 @@ void CVorliskDoc::Serialize(Archive& archive)
         EnsureEndOfLog(view);
         archive.Write(view.Text());
     } else {
-        view.ReplaceAll(archive.Bytes());
+        view.SetText(archive.Bytes());
     }
 }
 
@@ -56,7 +56,7 @@ FileResult CVorliskDoc::OnSaveDocument(const std::string& path)
     if (!LogFits(GetFirstView()->Text())) {
         FileResult refused = FileResult::With(FileResult::Status::Failed);
         refused.message = LogTooLargeToSaveText();
-        ShowMessage(QString::fromStdString(refused.message));
+        ShowMessageBox(QString::fromStdString(refused.message));
         return refused;
     }
     return CDocument::OnSaveDocument(path);

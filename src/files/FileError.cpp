@@ -29,8 +29,9 @@ FileErrorCause FileErrorCauseFromErrno(int err)
     case ETXTBSY:
         return FileErrorCause::SharingViolation;
     // EWOULDBLOCK (the same value as EAGAIN on Linux) reaches these texts
-    // only from a refused lock or lease on opening: a read that would wait
-    // has a message of its own.
+    // only where a lock is refused (the one a recovery file or copy takes on
+    // its own new file) or another program's lease refuses a non-blocking
+    // open: a read that would wait has a message of its own.
     case EDEADLK:
     case ENOLCK:
     case EWOULDBLOCK:

@@ -208,9 +208,9 @@ void CMainFrame::CreateMenus()
     for (QMenu* menu : {m_fileMenu, editMenu, viewMenu, helpMenu}) {
         connect(menu, &QMenu::hovered, this, [this](QAction* action) {
             if (!action->isSeparator())
-                ShowMessage(action->statusTip());
+                ShowStatusText(action->statusTip());
         });
-        connect(menu, &QMenu::aboutToHide, this, [this] { ShowMessage(QString()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowStatusText(QString()); });
     }
 }
 
@@ -272,9 +272,9 @@ void CMainFrame::CreateStatusBar()
     // Whatever clears the message pane, it falls back to the idle message.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
         if (text.isEmpty() && !m_showingMessage)
-            ShowMessage(QString());
+            ShowStatusText(QString());
     });
-    ShowMessage(QString());
+    ShowStatusText(QString());
 
     bar->installEventFilter(this);
     connect(Action(ID_VIEW_STATUS_BAR), &QAction::triggered, bar, &QWidget::setVisible);
@@ -356,14 +356,14 @@ void CMainFrame::SetSendAvailable(bool available)
     send->setVisible(available);
 }
 
-void CMainFrame::ShowMessage(const QString& text)
+void CMainFrame::ShowStatusText(const QString& text)
 {
     m_showingMessage = true;
     statusBar()->showMessage(text.isEmpty() ? CommandStatusPrompt(ID_IDLE_MESSAGE) : text);
     m_showingMessage = false;
 }
 
-QString CMainFrame::Message() const
+QString CMainFrame::StatusText() const
 {
     return statusBar()->currentMessage();
 }
@@ -373,7 +373,7 @@ bool CMainFrame::event(QEvent* event)
     if (event->type() == QEvent::StatusTip) {
         // Sent by menus and by toolbar buttons on mouse enter (with the
         // prompt) and leave (empty).
-        ShowMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        ShowStatusText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

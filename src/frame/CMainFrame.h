@@ -52,8 +52,8 @@ public:
 
     // The message pane: a command's prompt while it is highlighted, "Ready"
     // otherwise. An empty text shows "Ready".
-    void ShowMessage(const QString& text);
-    QString Message() const;
+    void ShowStatusText(const QString& text);
+    QString StatusText() const;
 
     QToolBar* ToolBar() const { return m_toolBar; }
     LockIndicators* Locks() const { return m_locks; }

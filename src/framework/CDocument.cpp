@@ -79,7 +79,7 @@ FileResult CDocument::OnOpenDocument(const std::string& path)
     std::string bytes;
     const FileResult result = ReadWholeFile(path, m_kind.maxFileBytes, bytes);
     if (!result.Ok()) {
-        ShowMessage(BytesText(result.message));
+        ShowMessageBox(BytesText(result.message));
         return result;
     }
     // An empty file is read as the empty document: the view never keeps the
@@ -114,7 +114,7 @@ FileResult CDocument::OnSaveDocument(const std::string& path)
     Serialize(archive);
     const FileResult result = WriteFileSafely(path, archive.Bytes());
     if (!result.Ok()) {
-        ShowMessage(BytesText(result.message));
+        ShowMessageBox(BytesText(result.message));
         return result;
     }
     SetModifiedFlag(false);
@@ -159,7 +159,7 @@ bool CDocument::ConfirmSaveOverChangedFile(const std::string& target)
     const FileStamp now = FileStamp::OfPath(target);
     if (!now.valid || now == m_diskStamp)
         return true;
-    return ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+    return ShowMessageBox(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
                                       "Save anyway?")
                            .arg(PathText(m_pathName)),
                        MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
@@ -174,7 +174,7 @@ void CDocument::OfferReloadIfChangedOnDisk()
         return;
     m_offeringReload = true;
     const MessageAnswer answer =
-        ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+        ShowMessageBox(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
                                    "Reload it?")
                         .arg(PathText(m_pathName)),
                     MessageButtons::YesNo, MessageIcon::Question);
@@ -192,7 +192,7 @@ bool CDocument::SaveModified()
 {
     if (!IsModified())
         return true;
-    switch (ShowMessage(QStringLiteral("Save changes to %1?").arg(m_title), MessageButtons::YesNoCancel,
+    switch (ShowMessageBox(QStringLiteral("Save changes to %1?").arg(m_title), MessageButtons::YesNoCancel,
                         MessageIcon::Question)) {
     case MessageAnswer::Yes:
         return DoFileSave().Ok();

@@ -109,7 +109,7 @@ void DataRecoveryHandler::ShowProblem(const QString& problem)
     if (m_problemShown)
         return;
     m_problemShown = true;
-    ShowMessage(QStringLiteral("Vorlisk cannot keep a copy of the unsaved changes to recover them after a "
+    ShowMessageBox(QStringLiteral("Vorlisk cannot keep a copy of the unsaved changes to recover them after a "
                                "crash: %1 Save the %2 to keep them safe.")
                     .arg(problem, m_doc.Kind().noun));
 }
@@ -164,7 +164,7 @@ void DataRecoveryHandler::OfferLeftovers()
     const std::size_t waiting = found.usable.size() - offered;
     if (recovered && waiting > 0) {
         const DocumentKind& kind = m_doc.Kind();
-        ShowMessage(QStringLiteral("Vorlisk found unsaved changes to %1 more %2. They are offered the next time "
+        ShowMessageBox(QStringLiteral("Vorlisk found unsaved changes to %1 more %2. They are offered the next time "
                                    "Vorlisk starts.")
                         .arg(waiting)
                         .arg(waiting == 1 ? kind.noun : kind.pluralNoun),
@@ -178,7 +178,7 @@ void DataRecoveryHandler::OfferLeftovers()
             list += bad.keptAt.empty() ? QStringLiteral(".\n")
                                        : QStringLiteral("; it was moved to %1.\n").arg(PathText(bad.keptAt));
         }
-        ShowMessage(QStringLiteral("Vorlisk cannot recover unsaved changes from these files:\n\n%1").arg(list));
+        ShowMessageBox(QStringLiteral("Vorlisk cannot recover unsaved changes from these files:\n\n%1").arg(list));
     }
 
     const std::vector<std::string> copies = LeftoverRecoveryCopies();
@@ -186,7 +186,7 @@ void DataRecoveryHandler::OfferLeftovers()
         QString list;
         for (const std::string& copy : copies)
             list += PathText(copy) + QLatin1Char('\n');
-        ShowMessage(QStringLiteral("A save that rewrote a %1 in its own file did not finish. What the %1 held "
+        ShowMessageBox(QStringLiteral("A save that rewrote a %1 in its own file did not finish. What the %1 held "
                                    "before that save is kept in:\n\n%2\nCompare the %1 with it, and delete the "
                                    "copy when it is no longer needed.")
                         .arg(m_doc.Kind().noun, list));
@@ -197,7 +197,7 @@ bool DataRecoveryHandler::Offer(ClaimedRecovery& leftover, int folderFd, const s
 {
     const RecoveryRecord& record = leftover.record;
     const MessageAnswer answer =
-        ShowMessage(QStringLiteral("Vorlisk found unsaved changes to %1 from %2. Recover them?")
+        ShowMessageBox(QStringLiteral("Vorlisk found unsaved changes to %1 from %2. Recover them?")
                         .arg(DocumentInMessage(record.documentPath), QString::fromStdString(LocalTimeText(record.time))),
                     MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes) {
@@ -210,7 +210,7 @@ bool DataRecoveryHandler::Offer(ClaimedRecovery& leftover, int folderFd, const s
     // Not wanted now, but never thrown away.
     const KeptAside kept = KeepRecoveryAside(folderFd, folderPath, leftover.name, record.time);
     if (!kept.ok)
-        ShowMessage(QStringLiteral("The unsaved changes to %1 could not be set aside: %2 They are offered again "
+        ShowMessageBox(QStringLiteral("The unsaved changes to %1 could not be set aside: %2 They are offered again "
                                    "the next time Vorlisk starts.")
                         .arg(DocumentInMessage(record.documentPath), BytesText(kept.problem)));
     leftover.file.Reset();

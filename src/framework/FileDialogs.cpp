@@ -105,7 +105,7 @@ protected:
             std::optional<std::string> path = RunDesktopDialog(parent, true, proposedPath);
             if (!path || IsFolder(FolderOf(*path)))
                 return path;
-            ShowMessage(QStringLiteral("The folder %1 does not exist.\nChoose an existing folder.")
+            ShowMessageBox(QStringLiteral("The folder %1 does not exist.\nChoose an existing folder.")
                             .arg(BuiltInFileDialog::DisplayName(FolderOf(*path))));
         }
     }

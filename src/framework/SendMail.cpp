@@ -30,7 +30,7 @@ std::string WriteMailCopy(const std::string& name, std::string_view bytes)
 {
     PrivateFolder folder = OpenPrivateFolder(UserFolder::Runtime, kMailFolder, true);
     if (!folder.fd.Valid()) {
-        ShowMessage(QString::fromStdString(folder.problem));
+        ShowMessageBox(QString::fromStdString(folder.problem));
         return {};
     }
     std::string sub;
@@ -40,7 +40,7 @@ std::string WriteMailCopy(const std::string& name, std::string_view bytes)
         made = ::mkdirat(folder.fd.Get(), sub.c_str(), 0700) == 0 ? 0 : errno;
     }
     if (made != 0) {
-        ShowMessage(QString::fromStdString(FileErrorMessage(made, folder.path)));
+        ShowMessageBox(QString::fromStdString(FileErrorMessage(made, folder.path)));
         return {};
     }
     const std::string path = folder.path + "/" + sub + "/" + name;
@@ -53,7 +53,7 @@ std::string WriteMailCopy(const std::string& name, std::string_view bytes)
         if (subFd.Valid())
             ::unlinkat(subFd.Get(), name.c_str(), 0);
         ::unlinkat(folder.fd.Get(), sub.c_str(), AT_REMOVEDIR);
-        ShowMessage(QString::fromStdString(err > 0 ? FileErrorMessage(err, path)
+        ShowMessageBox(QString::fromStdString(err > 0 ? FileErrorMessage(err, path)
                                                    : std::string(kFailedToSaveDocumentText)));
         return {};
     }
@@ -106,14 +106,14 @@ void SendMail::Launch(const QString& file)
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        ShowMessage(kNoMailSystem);
+        ShowMessageBox(kNoMailSystem);
         process->deleteLater();
         emit Finished(false);
     });
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         const bool ok = status == QProcess::NormalExit && exitCode == 0;
         if (!ok)
-            ShowMessage(kSendFailed);
+            ShowMessageBox(kSendFailed);
         process->deleteLater();
         emit Finished(ok);
     });

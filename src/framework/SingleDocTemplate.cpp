@@ -48,7 +48,7 @@ FileResult SingleDocTemplate::OpenDocumentFile(const std::string& path)
         FileResult result = FileResult::With(Status::NotOpened);
         result.message = FileErrorMessage(real.error, path);
         result.errorNumber = real.error;
-        ShowMessage(BytesText(result.message));
+        ShowMessageBox(BytesText(result.message));
         return result;
     }
     const FileResult result = m_document.OnOpenDocument(path);

@@ -25,7 +25,7 @@ bool RunAddQsoCommand(TextHolder& log, CQsoDlg& dialog)
             // A contact that does not fit stays in the dialog, so nothing
             // typed is lost.
             if (answer.next == AddQsoAnswer::Next::LogFull)
-                ShowMessage(QString::fromStdString(LogFullForContactText()));
+                ShowMessageBox(QString::fromStdString(LogFullForContactText()));
             dialog.SetRecord(answer.record);
         });
     // Whatever ends the dialog ends the command.

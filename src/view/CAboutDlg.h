@@ -32,8 +32,8 @@ private:
     QPushButton* m_ok;
 };
 
-// The program icon: the drawing scaled by an SVG icon engine where Qt has one,
-// and the prepared PNG renderings at the usual sizes in any case.
+// The program icon from its prepared PNG renderings, the same whether or not
+// an SVG icon engine is installed.
 QIcon VorliskIcon();
 
 // Sizes of the prepared PNG renderings of the program icon.

@@ -211,7 +211,7 @@ std::string_view CVorliskView::Text() const
     return {bytes, static_cast<std::size_t>(length)};
 }
 
-void CVorliskView::ReplaceAll(std::string_view text)
+void CVorliskView::SetText(std::string_view text)
 {
     ++m_programChange;
     Send(SCI_SETUNDOCOLLECTION, 0);

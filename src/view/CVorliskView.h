@@ -24,7 +24,7 @@ public:
 
     // TextHolder: the log's bytes, exactly as they stand.
     std::string_view Text() const override;
-    void ReplaceAll(std::string_view text) override;
+    void SetText(std::string_view text) override;
     void AppendAtEnd(std::string_view text) override;
 
     // After every New and Open: the fixed-pitch font (and the tab stops that

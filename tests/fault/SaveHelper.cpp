@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         std::uint64_t gen = std::strtoull(argv[3], nullptr, 10);
         std::cout << "ready" << std::endl;
         for (;; ++gen) {
-            holder.ReplaceAll(fault::GenerationBytes(gen));
+            holder.SetText(fault::GenerationBytes(gen));
             doc.SetModifiedFlag(true);
             if (!doc.DoFileSave().Ok())
                 return 4;
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
 
     if (mode != "save" && mode != "saveas")
         return 2;
-    holder.ReplaceAll(ReadAll(argv[3]));
+    holder.SetText(ReadAll(argv[3]));
     doc.SetModifiedFlag(true);
     if (mode == "saveas")
         dialogs.answer = target;

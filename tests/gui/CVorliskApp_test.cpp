@@ -401,7 +401,7 @@ TEST_F(AppTest, EditCommandsAreEnabledOnlyWhenTheyCanAct)
     ASSERT_TRUE(Start());
     CMainFrame& frame = *app.MainFrame();
     const auto enabled = [&](int id) { return frame.Action(id)->isEnabled(); };
-    app.View()->ReplaceAll("abc");
+    app.View()->SetText("abc");
     QApplication::processEvents();
     EXPECT_FALSE(enabled(ID_EDIT_CUT));
     EXPECT_FALSE(enabled(ID_EDIT_COPY));

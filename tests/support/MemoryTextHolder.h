@@ -18,10 +18,10 @@ public:
 
     std::string_view Text() const override { return m_text; }
 
-    void ReplaceAll(std::string_view text) override
+    void SetText(std::string_view text) override
     {
         m_text.assign(text.data(), text.size());
-        ++m_replaceAllCalls;
+        ++m_setTextCalls;
     }
 
     void AppendAtEnd(std::string_view text) override
@@ -32,14 +32,14 @@ public:
     }
 
     const std::string& Str() const { return m_text; }
-    int ReplaceAllCalls() const { return m_replaceAllCalls; }
+    int SetTextCalls() const { return m_setTextCalls; }
     int AppendAtEndCalls() const { return m_appendAtEndCalls; }
-    int Writes() const { return m_replaceAllCalls + m_appendAtEndCalls; }
+    int Writes() const { return m_setTextCalls + m_appendAtEndCalls; }
     bool Modified() const { return m_modified; }
 
 private:
     std::string m_text;
-    int m_replaceAllCalls = 0;
+    int m_setTextCalls = 0;
     int m_appendAtEndCalls = 0;
     bool m_modified = false;
 };
