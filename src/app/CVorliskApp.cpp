@@ -17,6 +17,7 @@
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"
 #include "view/LogPrinter.h"
+#include "view/ProgramIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,15 +46,7 @@ void CVorliskApp::SetUpApplication()
     // The window icon comes from the small renderings only (decoding every
     // size, or loading the SVG icon engine, costs a good part of start-up), and
     // only once the event loop runs, so it never delays the first paint.
-    QTimer::singleShot(0, qApp, [] {
-        QIcon windowIcon;
-        for (const int size : kVorliskIconSizes) {
-            if (size <= 64)
-                windowIcon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vorlisk.png").arg(size),
-                                   QSize(size, size));
-        }
-        QApplication::setWindowIcon(windowIcon);
-    });
+    QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(VorliskIcon(64)); });
 }
 
 CVorliskApp::~CVorliskApp()

@@ -62,10 +62,9 @@ std::string CurrentDirectory()
 
 bool ChangeToFolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
+    const std::string folder = FolderOf(path);
+    if (folder.empty())
         return true; // a bare name lies in the working folder already
-    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     return ::chdir(folder.c_str()) == 0;
 }
 
@@ -73,4 +72,12 @@ std::string_view FileNameOf(std::string_view path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return std::string(slash == 0 ? std::string_view("/") : path.substr(0, slash));
 }

@@ -36,3 +36,6 @@ bool ChangeToFolderOf(const std::string& path);
 
 // The last component of a path: what follows its last "/".
 std::string_view FileNameOf(std::string_view path);
+// The folder part of a path ("/a/b.log" -> "/a", "/b.log" -> "/"); empty
+// for a bare name.
+std::string FolderOf(std::string_view path);

@@ -23,8 +23,6 @@ struct FolderEntry {
 // gives them; nothing (with errno set) when the folder cannot be read.
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
 
-// The process's working folder; "/" when it has none (it was removed).
-std::string CurrentFolder();
 // The folder's real path (links and ".." resolved by the file system), or
 // nothing when it is not a folder that can be reached.
 std::optional<std::string> RealFolder(const std::string& folder);
@@ -33,9 +31,6 @@ std::optional<std::string> RealFolder(const std::string& folder);
 std::string ParentFolder(const std::string& folder);
 // `name` under `folder`; an absolute `name` stays as it is.
 std::string JoinPath(const std::string& folder, const std::string& name);
-// The folder part of a path ("/a/b.log" -> "/a", "/b.log" -> "/"); empty
-// for a bare name.
-std::string FolderOf(const std::string& path);
 
 bool IsFolder(const std::string& path);
 // Anything stands at `path`, a dangling link included.

@@ -5,6 +5,7 @@
 
 #include "files/FileAttributes.h"
 #include "files/FileError.h"
+#include "files/FileIdentity.h"
 #include "files/InPlaceSave.h"
 #include "files/PosixFile.h"
 
@@ -103,20 +104,11 @@ const FileSystemCalls& FileSystemCalls::System()
 
 namespace {
 
-std::string DirName(const std::string& path)
+// The folder that holds `path`, "." for a bare name.
+std::string FolderToOpen(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
 }
 
 // Opens a folder for the calls relative to it: for reading where allowed
@@ -144,14 +136,14 @@ struct Target {
 int FindTarget(const std::string& path, Target& t)
 {
     constexpr int kMaxLinks = 40; // as the kernel allows when it resolves a path
-    t.name = BaseName(path);
+    t.name = FileNameOf(path);
     if (t.name.empty()) {
         // "folder/": a folder that is there cannot be replaced, and a name
         // that ends in a slash is no file's name.
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 ? EISDIR : EINVAL;
     }
-    t.folder.Reset(OpenFolder(AT_FDCWD, DirName(path)));
+    t.folder.Reset(OpenFolder(AT_FDCWD, FolderToOpen(path)));
     for (int links = 0;; ++links) {
         if (!t.folder.Valid())
             return errno;
@@ -176,12 +168,12 @@ int FindTarget(const std::string& path, Target& t)
         link.resize(static_cast<std::size_t>(n));
         if (link.empty())
             return ENOENT;
-        const std::string name = BaseName(link);
+        const std::string name(FileNameOf(link));
         if (name.empty()) {
             // A link to "folder/": never a file to write.
             return EISDIR;
         }
-        t.folder.Reset(OpenFolder(link.front() == '/' ? AT_FDCWD : t.folder.Get(), DirName(link)));
+        t.folder.Reset(OpenFolder(link.front() == '/' ? AT_FDCWD : t.folder.Get(), FolderToOpen(link)));
         t.name = name;
     }
 }

@@ -9,6 +9,8 @@
 // frame itself handles only the View menu's bar toggles and the status-bar
 // prompts.
 
+#include "framework/CommandIds.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -63,7 +65,7 @@ public:
 
     // Most recent-file entries the menu holds (their command numbers run
     // from the first recent-file number on).
-    static constexpr int kMaxRecentFiles = 16;
+    static constexpr int kMaxRecentFiles = ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 + 1;
 
 signals:
     void RecentFileChosen(int index);

@@ -3,6 +3,7 @@
 
 #include "framework/BuiltInFileDialog.h"
 
+#include "files/FileIdentity.h"
 #include "files/FolderListing.h"
 
 #include <QApplication>

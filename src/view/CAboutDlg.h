@@ -8,7 +8,6 @@
 #include "framework/DialogResult.h"
 
 #include <QDialog>
-#include <QIcon>
 
 class QLabel;
 class QPushButton;
@@ -31,10 +30,3 @@ private:
     QLabel* m_notice;
     QPushButton* m_ok;
 };
-
-// The program icon from its prepared PNG renderings, the same whether or not
-// an SVG icon engine is installed.
-QIcon VorliskIcon();
-
-// Sizes of the prepared PNG renderings of the program icon.
-inline constexpr int kVorliskIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};

@@ -253,7 +253,7 @@ TEST(CMainFrame, EveryMenuCommandIsReachableByNumberAndMenusShowNoIcons)
             EXPECT_FALSE(action->isIconVisibleInMenu() && !action->icon().isNull());
         }
     }
-    EXPECT_EQ(frame.Action(ID_FILE_PRINT_DIRECT), nullptr);
+    EXPECT_EQ(frame.Action(57608), nullptr); // printing without a dialog: no menu command
     EXPECT_EQ(frame.Action(12345), nullptr);
 }
 
@@ -493,7 +493,7 @@ TEST(CommandPrompts, SplitIntoStatusPromptAndToolTip)
         {57631, "Open this document", ""},
         {57632, "", ""},
         {57615, "", ""},
-        {ID_FILE_PRINT_DIRECT, "", ""},
+        {57608, "", ""}, // printing without a dialog has a number but no prompt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

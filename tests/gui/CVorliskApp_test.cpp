@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> MenuTexts() const
     {
         std::vector<std::string> texts;
-        for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE4; ++id) {
+        for (int id = ID_FILE_MRU_FILE1; id < ID_FILE_MRU_FILE1 + static_cast<int>(RecentFileList::kCapacity); ++id) {
             const QAction* action = app.MainFrame()->Action(id);
             if (action && action->isEnabled())
                 texts.push_back(action->text().toStdString());

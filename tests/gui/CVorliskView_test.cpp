@@ -3,6 +3,7 @@
 
 // The log view: bytes in and out exactly, plain edit-control keys, the Add QSO
 // key, the typing limit and the change notifications.
+#include "LogOfSize.h"
 #include "log/LogLimits.h"
 #include "view/CVorliskView.h"
 
@@ -19,17 +20,6 @@
 using namespace std::string_literals;
 
 namespace {
-// A log-like text of exactly `size` bytes: short lines, as real logs have.
-std::string LogOfSize(std::size_t size)
-{
-    std::string text;
-    text.reserve(size);
-    while (text.size() + 80 <= size)
-        text += std::string(78, 'a') + "\r\n";
-    text += std::string(size - text.size(), 'a');
-    return text;
-}
-
 void TypeText(QWidget* widget, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);

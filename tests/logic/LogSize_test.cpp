@@ -5,6 +5,7 @@
 // messages built from the limit.
 #include "log/LogSize.h"
 
+#include "LogOfSize.h"
 #include "log/LogLimits.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,6 @@
 #include <string>
 
 namespace {
-
-// A log-like text of exactly `size` bytes: short lines, as real logs have.
-std::string LogOfSize(std::size_t size)
-{
-    std::string text;
-    text.reserve(size);
-    while (text.size() + 80 <= size)
-        text += std::string(78, 'a') + "\r\n";
-    text += std::string(size - text.size(), 'a');
-    return text;
-}
 
 constexpr std::size_t kEnd = 13; // the end-of-log line with its CR LF
 
