@@ -30,6 +30,11 @@ FileResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
 // any of them fail. Each behaves like the system call of the same name:
 // returns -1 and sets errno on failure. `close` must release the descriptor
 // even when it reports a failure (as the system call does on Linux).
+//
+// The whole-program fault tests make calls fail with a preloaded library
+// instead; this table stays for what that cannot do: in-process tests of the
+// Qt-free library, run under the sanitizers like the rest, that interrupt
+// and shorten single writes and see the order of the calls.
 struct FileSystemCalls {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd)> fsync;           // the freshly written file

@@ -50,7 +50,6 @@ public:
 
     // Offers or withdraws the File menu's Send item (with the separator above it).
     void SetSendAvailable(bool available);
-    bool IsSendAvailable() const { return m_sendAvailable; }
 
     // The message pane: a command's prompt while it is highlighted, "Ready"
     // otherwise. An empty text shows "Ready".

@@ -256,10 +256,6 @@ void LogPrinter::SetPrintDialogStep(DialogStep step)
     m_printDialogStep = std::move(step);
 }
 
-void LogPrinter::SetSetupDialogStep(DialogStep step)
-{
-    m_setupDialogStep = std::move(step);
-}
 
 QString LogPrinter::JobName(const QString& documentTitle)
 {
@@ -321,8 +317,7 @@ bool LogPrinter::PrintSetup()
 {
     if (m_busy)
         return false;
-    const DialogStep& step = m_setupDialogStep ? m_setupDialogStep : DialogStep(RunSetupDialog);
-    const bool accepted = step(Printer(), m_mainWindow);
+    const bool accepted = RunSetupDialog(Printer(), m_mainWindow);
     PreparePrinter(Printer());
     return accepted;
 }
