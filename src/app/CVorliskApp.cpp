@@ -49,15 +49,7 @@ void CVorliskApp::SetUpApplication()
     QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(VorliskIcon(64)); });
 }
 
-CVorliskApp::~CVorliskApp()
-{
-    // The frame owns the view, which the document and printer refer to.
-    m_recovery.reset();
-    m_template.reset();
-    m_doc.reset();
-    m_printer.reset();
-    delete m_frame;
-}
+CVorliskApp::~CVorliskApp() = default;
 
 void CVorliskApp::SetFileDialogs(FileDialogs* dialogs)
 {
@@ -111,16 +103,16 @@ int CVorliskApp::ExitInstance()
 
 void CVorliskApp::CreateDocumentFrameView()
 {
-    m_frame = new CMainFrame();
+    m_frame = std::make_unique<CMainFrame>();
     m_view = new CVorliskView();
     m_frame->SetView(m_view);
     m_doc = std::make_unique<CVorliskDoc>();
     m_doc->SetView(m_view);
-    m_doc->SetDialogParent(m_frame);
+    m_doc->SetDialogParent(m_frame.get());
     m_doc->SetFileDialogs(m_dialogs);
     m_template = std::make_unique<SingleDocTemplate>(*m_doc, [this] { m_view->OnInitialUpdate(); });
     m_recovery = std::make_unique<DataRecoveryHandler>(*m_template);
-    m_printer = std::make_unique<LogPrinter>(m_frame);
+    m_printer = std::make_unique<LogPrinter>(m_frame.get());
     m_mail = std::make_unique<SendMail>();
     m_frame->SetSendAvailable(SendMail::Available());
     m_frame->SetDocumentTitle(m_doc->GetTitle());
@@ -157,11 +149,11 @@ void CVorliskApp::ConnectCommands()
     connect(m_view, &CVorliskView::ModifiedByUser, m_doc.get(), [this] { m_doc->SetModifiedFlag(true); });
     connect(m_view, &CVorliskView::TextChanging, m_recovery.get(), &DataRecoveryHandler::OnTextChanging);
     connect(m_view, &CVorliskView::AppendedAtEnd, m_recovery.get(), &DataRecoveryHandler::OnAppendedAtEnd);
-    connect(m_view, &CVorliskView::TextLimitReached, m_frame, [this] {
+    connect(m_view, &CVorliskView::TextLimitReached, m_frame.get(), [this] {
         m_frame->ShowStatusText(QString::fromStdString(LogFullForTypingText()));
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CVorliskApp::UpdateEditCommands);
-    connect(m_doc.get(), &CDocument::TitleChanged, m_frame, &CMainFrame::SetDocumentTitle);
+    connect(m_doc.get(), &CDocument::TitleChanged, m_frame.get(), &CMainFrame::SetDocumentTitle);
     connect(m_doc.get(), &CDocument::ModifiedChanged, m_view, [this](bool modified) {
         if (!modified)
             m_view->SetSavePoint();
@@ -170,8 +162,8 @@ void CVorliskApp::ConnectCommands()
         m_recentFiles.Add(path);
         UpdateRecentFileMenu();
     });
-    connect(m_frame, &CMainFrame::RecentFileChosen, this, &CVorliskApp::OnFileRecent);
-    connect(m_frame, &CMainFrame::CloseRequested, this, &CVorliskApp::OnCloseRequested);
+    connect(m_frame.get(), &CMainFrame::RecentFileChosen, this, &CVorliskApp::OnFileRecent);
+    connect(m_frame.get(), &CMainFrame::CloseRequested, this, &CVorliskApp::OnCloseRequested);
 
     // The end of the desktop session asks as Exit does, and may be cancelled.
     // The toolkit's own restart command names a session to restore, which
@@ -265,7 +257,7 @@ void CVorliskApp::OnFileNew() { m_template->NewDocument(); }
 void CVorliskApp::OnFileOpen()
 {
     FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-    const std::optional<std::string> path = dialogs.AskOpenPath(m_frame);
+    const std::optional<std::string> path = dialogs.AskOpenPath(m_frame.get());
     if (!path)
         return;
     OpenFile(*path);
@@ -315,7 +307,7 @@ void CVorliskApp::OnFileSendMail() { m_mail->Send(*m_doc); }
 
 void CVorliskApp::OnAppAbout()
 {
-    CAboutDlg about(m_frame);
+    CAboutDlg about(m_frame.get());
     about.DoModal();
 }
 
