@@ -3,6 +3,8 @@
 
 #include "app/CVorliskApp.h"
 
+#include "document/CVorliskDoc.h"
+#include "files/FileIdentity.h"
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/DataRecoveryHandler.h"
@@ -11,8 +13,6 @@
 #include "framework/ProfileSettings.h"
 #include "framework/SendMail.h"
 #include "framework/SingleDocTemplate.h"
-#include "document/CVorliskDoc.h"
-#include "files/FileIdentity.h"
 #include "log/LogSize.h"
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/RecoveryFolder.h"
 
-#include "files/FileError.h"
 #include "files/DocumentName.h"
+#include "files/FileError.h"
 #include "files/PrivateFolder.h"
 
 #include <algorithm>

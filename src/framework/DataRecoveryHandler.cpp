@@ -3,12 +3,12 @@
 
 #include "framework/DataRecoveryHandler.h"
 
-#include "framework/CDocument.h"
-#include "framework/MessageBox.h"
-#include "framework/SingleDocTemplate.h"
 #include "files/RecoveryCopy.h"
 #include "files/RecoveryFolder.h"
 #include "files/RecoveryWriter.h"
+#include "framework/CDocument.h"
+#include "framework/MessageBox.h"
+#include "framework/SingleDocTemplate.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "framework/FileDialogs.h"
 
-#include "framework/BuiltInFileDialog.h"
-#include "files/FolderListing.h"
-#include "framework/MessageBox.h"
 #include "files/FileIdentity.h"
+#include "files/FolderListing.h"
+#include "framework/BuiltInFileDialog.h"
+#include "framework/MessageBox.h"
 
 #include <QFileDialog>
 #include <QLayout>

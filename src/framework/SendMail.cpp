@@ -3,10 +3,10 @@
 
 #include "framework/SendMail.h"
 
-#include "framework/CDocument.h"
-#include "framework/MessageBox.h"
 #include "files/FileError.h"
 #include "files/PrivateFolder.h"
+#include "framework/CDocument.h"
+#include "framework/MessageBox.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Bytes shown as text. Log text and file names are bytes and stay bytes;
+// Bytes shown as text. Document text and file names are bytes and stay bytes;
 // only where they are shown (captions, menus, messages, the plain text handed
 // to other programs) are they turned into Unicode, by these rules:
 //

@@ -11,8 +11,8 @@
 #include "TestFiles.h"
 
 #include "files/RecoveryFolder.h"
-#include "log/LogLimits.h"
 #include "files/RecoveryRecord.h"
+#include "log/LogLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 //   state FILE    writes the log text to FILE; "path <path>", "modified <0|1>", "state"
 //   exit          Exit as the menu does; after the normal end, "exited"
 #include "app/CVorliskApp.h"
-#include "framework/MessageBox.h"
 #include "document/CVorliskDoc.h"
+#include "framework/MessageBox.h"
 #include "qso/AddQsoCommand.h"
 #include "view/CVorliskView.h"
 

@@ -20,10 +20,10 @@
 // succeeded, 3 when it failed, 2 on wrong use.
 #include "Generation.h"
 
+#include "MemoryTextHolder.h"
+#include "document/CVorliskDoc.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "document/CVorliskDoc.h"
-#include "MemoryTextHolder.h"
 
 #include <cstdio>
 #include <cstdlib>

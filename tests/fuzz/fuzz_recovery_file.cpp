@@ -5,8 +5,8 @@
 // whatever is taken for a recovery file is exactly one record, which the
 // program would write back byte for byte; its text never exceeds a log.
 #include "FuzzCheck.h"
-#include "log/LogLimits.h"
 #include "files/RecoveryRecord.h"
+#include "log/LogLimits.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "MemoryTextHolder.h"
 #include "framework/DialogResult.h"
 #include "framework/MessageBox.h"
 #include "log/LogLimits.h"
-#include "MemoryTextHolder.h"
 
 namespace {
 

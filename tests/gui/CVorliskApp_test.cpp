@@ -5,10 +5,10 @@
 // settings file, mailing a log, and entering contacts from the keyboard.
 #include "AppFixture.h"
 
+#include "MemoryTextHolder.h"
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/SendMail.h"
-#include "MemoryTextHolder.h"
 #include "qso/CQsoDlg.h"
 #include "view/CPrintPreviewDlg.h"
 

@@ -8,10 +8,10 @@
 // are in the fault tests).
 #include "AppFixture.h"
 
-#include "framework/DataRecoveryHandler.h"
 #include "files/RecoveryFolder.h"
-#include "log/LogLimits.h"
 #include "files/RecoveryRecord.h"
+#include "framework/DataRecoveryHandler.h"
+#include "log/LogLimits.h"
 #include "qso/AddQsoCommand.h"
 
 #include <QTest>

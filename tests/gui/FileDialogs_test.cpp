@@ -6,10 +6,10 @@
 // under its true bytes, the rules for what may be chosen, the working folder
 // as the start folder every time, and no settings file of the toolkit's.
 
-#include "framework/BuiltInFileDialog.h"
-#include "framework/FileDialogs.h"
 #include "files/FileIdentity.h"
 #include "files/FolderListing.h"
+#include "framework/BuiltInFileDialog.h"
+#include "framework/FileDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "log/LogLimits.h"
 #include "MemoryTextHolder.h"
+#include "log/LogLimits.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // The recovery file's form: every record comes back exactly, whatever bytes
 // its path and text hold, and nothing but a whole record is ever taken for
 // one.
-#include "log/LogLimits.h"
 #include "files/RecoveryRecord.h"
+#include "log/LogLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // that writes them, found by the next program only once the writer is gone,
 // claimed by one starting program only, kept aside rather than deleted, and
 // every kind of bad leftover reported without harm.
-#include "log/LogLimits.h"
 #include "files/RecoveryFolder.h"
 #include "files/RecoveryWriter.h"
+#include "log/LogLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "files/WholeFile.h"
 
+#include "FolderNames.h"
 #include "files/FileError.h"
 #include "log/LogLimits.h"
 
@@ -57,20 +58,7 @@ std::string ReadRaw(const std::string& path)
     return out;
 }
 
-std::vector<std::string> ListDir(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> ListDir(const std::string& dir) { return FolderNames(dir); }
 
 mode_t ModeOf(const std::string& path)
 {
