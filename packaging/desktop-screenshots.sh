@@ -100,7 +100,7 @@ shot() { # shot NAME SCREEN KEYS ENV... -- PROGRAM ARGS...
     while [ "$1" != "--" ]; do envs+=("$1"); shift; done
     shift
     env WORK="$work" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 "${envs[@]}" \
-        xvfb-run -a -s "-screen 0 ${screen}x24" "$work/shot.sh" "$outdir/$name" "$keys" "$@"
+        xvfb-run -a -s "-screen 0 ${screen}x24 -nopn -noreset" "$work/shot.sh" "$outdir/$name" "$keys" "$@"
     echo "$outdir/$name"
 }
 

@@ -27,7 +27,7 @@ if [ "${1:-}" != "--inside" ]; then
     done
     work=$(mktemp -d /tmp/vorlisk-window-XXXXXX)
     trap 'rm -rf "$work"' EXIT
-    xvfb-run -a -s "-screen 0 1280x800x24" env PROGRAM="$program" WORK="$work" "$0" --inside
+    xvfb-run -a -s "-screen 0 1280x800x24 -nopn -noreset" env PROGRAM="$program" WORK="$work" "$0" --inside
     exit $?
 fi
 

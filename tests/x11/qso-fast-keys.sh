@@ -18,11 +18,15 @@ xdotool type --delay 0 ok
 xdotool key --delay 0 "${plus[@]}"
 xdotool type --delay 0 1ab
 xdotool key --delay 0 "${minus[@]}" alt+minus alt+minus alt+minus alt+minus alt+minus
-# Add, the next contact at once, Add, Close; then Save, once the main window
-# has the focus back from the window manager.
+# Add, the next contact at once, Add, Close, and once the main window has
+# the focus again, Save.
 xdotool key --delay 0 Return
 xdotool type --delay 0 sp2xyz
 xdotool key Return Escape
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^QSO$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
 activate "$MAIN"
 xdotool key ctrl+s
 wait_for_file_text fast.log END-OF-LOG: || fail "the log was not saved"

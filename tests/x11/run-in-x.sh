@@ -7,6 +7,16 @@
 # xdotool. The scenario script gets $PROGRAM, a fresh working folder $WORK
 # (its current folder) and the helpers of x11-helpers.sh.
 #
+# The server is started with -noreset: by default it resets whenever its
+# last client leaves, and the window manager, connecting just as the probe
+# below disconnected, was refused now and then ("Failed to open the
+# display"), leaving the scenario without a window manager. And with -nopn:
+# it must own every socket of its display number, the abstract one
+# included, or give the number up (xvfb-run then takes the next); an X
+# server under another file system root (a chroot) does not see our lock
+# files, and had it shared our abstract socket our clients would have
+# reached it.
+#
 # Usage: run-in-x.sh SCENARIO PROGRAM
 # Exits 77 (skipped) when a tool is missing.
 set -eu
@@ -24,7 +34,7 @@ export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME
 mkdir -m 700 -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_STATE_HOME"
 unset QT_QPA_PLATFORM SESSION_MANAGER
 cd "$work"
-timeout ${VORLISK_X11_TIMEOUT:-120} xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+timeout ${VORLISK_X11_TIMEOUT:-120} xvfb-run -a -s "-screen 0 1024x768x24 -nopn -noreset" bash -c '
     openbox >/dev/null 2>&1 &
     wm=$!
     # The window manager is up once it has claimed the root window.

@@ -22,6 +22,10 @@ activate "$MAIN"
 for _ in $(seq 100); do grep -q registered sm.out && break; sleep 0.1; done
 grep -q registered sm.out || fail "the program did not join the session: $(cat sm.out)"
 xdotool type --delay 0 CALLSIGN
+# The keys have reached the program once it keeps a recovery copy of the
+# changed log; a logout before that would find nothing to ask about.
+for _ in $(seq 100); do ls "$XDG_STATE_HOME"/vorlisk/*.recovery >/dev/null 2>&1 && break; sleep 0.1; done
+ls "$XDG_STATE_HOME"/vorlisk/*.recovery >/dev/null 2>&1 || fail "the typed keys left no recovery copy"
 
 # Log out, and Cancel at the prompt.
 kill -USR1 $SM
