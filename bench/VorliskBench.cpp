@@ -22,7 +22,7 @@
 #include "framework/DataRecoveryHandler.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 #include "log/LogLimits.h"
 #include "qso/AddQsoCommand.h"
 #include "view/CAboutDlg.h"
@@ -169,50 +169,40 @@ protected:
     std::optional<std::string> ChooseSavePath(QWidget*, const std::string&) override { return next; }
 };
 
-// Types the contacts into the Add QSO command: each Run() is the next pass of
-// the entry dialog. The time of one contact runs from the press of Add (Run
-// returning OK) to the line standing in the repainted view as the next pass
-// starts; filling in the fields and the events handled between contacts
-// (the operator typing) are outside it.
-class ScriptedEntry : public QsoEntryDialog {
-public:
-    ScriptedEntry(QWidget& view, int contacts) : m_view(view), m_contacts(contacts) {}
-
-    QsoRecord& Record() override { return m_record; }
-    void ReportLogFull() override { ++logFull; }
-
-    int Run() override
-    {
-        if (m_pass > 0) {
-            m_view.repaint();
-            times.push_back(static_cast<double>(MonotonicNs() - m_addNs) / 1e3);
-            QCoreApplication::processEvents();
-        }
-        if (m_pass == m_contacts)
-            return kQsoDialogCancel;
-        const QsoRecord contact = bench::Contact(m_pass);
-        m_record.m_nBand = contact.m_nBand;
-        m_record.m_nMode = contact.m_nMode;
-        m_record.m_strSentCall = contact.m_strSentCall;
-        m_record.m_strSentObl = contact.m_strSentObl;
-        m_record.m_strRcvdCall = contact.m_strRcvdCall;
-        m_record.m_strRcvdObl = contact.m_strRcvdObl;
-        m_record.m_strRcvdNr = contact.m_strRcvdNr;
-        ++m_pass;
-        m_addNs = MonotonicNs();
-        return kQsoDialogOk;
-    }
-
+// Types the contacts into the Add QSO command: each is handed to AddQso as
+// the entry dialog hands it over on Add. The time of one contact runs from
+// the press of Add to the line standing in the repainted view; filling in
+// the fields and the events handled between contacts (the operator typing)
+// are outside it.
+struct ScriptedEntry {
     std::vector<double> times; // microseconds per contact
     int logFull = 0;
-
-private:
-    QWidget& m_view;
-    QsoRecord m_record;
-    int m_contacts;
-    int m_pass = 0;
-    long long m_addNs = 0;
 };
+
+ScriptedEntry AddContacts(QWidget& view, TextHolder& log, int contacts)
+{
+    ScriptedEntry entry;
+    QsoRecord record = StartAddQso(log);
+    for (int pass = 0; pass < contacts; ++pass) {
+        const QsoRecord contact = bench::Contact(pass);
+        record.m_nBand = contact.m_nBand;
+        record.m_nMode = contact.m_nMode;
+        record.m_strSentCall = contact.m_strSentCall;
+        record.m_strSentObl = contact.m_strSentObl;
+        record.m_strRcvdCall = contact.m_strRcvdCall;
+        record.m_strRcvdObl = contact.m_strRcvdObl;
+        record.m_strRcvdNr = contact.m_strRcvdNr;
+        const long long addNs = MonotonicNs();
+        const AddQsoAnswer answer = AddQso(log, record);
+        view.repaint();
+        entry.times.push_back(static_cast<double>(MonotonicNs() - addNs) / 1e3);
+        if (answer.next == AddQsoAnswer::Next::LogFull)
+            ++entry.logFull;
+        record = answer.record;
+        QCoreApplication::processEvents();
+    }
+    return entry;
+}
 
 constexpr int kIdleWrapMs = 1500;
 
@@ -421,8 +411,7 @@ int RunBenchmark(int argc, char** argv, int runs, const std::string& workArg, co
             // The steady state: the editor has wrapped the opened log in its
             // idle steps before the first contact.
             IdleFor(kIdleWrapMs);
-            ScriptedEntry entry(view, kContactsPerRun);
-            RunAddQsoCommand(view, entry);
+            const ScriptedEntry entry = AddContacts(view, view, kContactsPerRun);
             app.Recovery().WaitUntilWritten();
             app.Recovery().SetEnabled(true);
             if (entry.logFull != 0 || entry.times.size() != kContactsPerRun)

@@ -3,6 +3,8 @@
 
 #include "app/CVorliskApp.h"
 
+#include "document/CVorliskDoc.h"
+#include "files/FileIdentity.h"
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/DataRecoveryHandler.h"
@@ -11,11 +13,11 @@
 #include "framework/ProfileSettings.h"
 #include "framework/SendMail.h"
 #include "framework/SingleDocTemplate.h"
-#include "log/CVorliskDoc.h"
-#include "log/FileIdentity.h"
+#include "log/LogSize.h"
 #include "view/CAboutDlg.h"
 #include "view/CVorliskView.h"
 #include "view/LogPrinter.h"
+#include "view/ProgramIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,26 +46,10 @@ void CVorliskApp::SetUpApplication()
     // The window icon comes from the small renderings only (decoding every
     // size, or loading the SVG icon engine, costs a good part of start-up), and
     // only once the event loop runs, so it never delays the first paint.
-    QTimer::singleShot(0, qApp, [] {
-        QIcon windowIcon;
-        for (const int size : kVorliskIconSizes) {
-            if (size <= 64)
-                windowIcon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vorlisk.png").arg(size),
-                                   QSize(size, size));
-        }
-        QApplication::setWindowIcon(windowIcon);
-    });
+    QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(VorliskIcon(64)); });
 }
 
-CVorliskApp::~CVorliskApp()
-{
-    // The frame owns the view, which the document and printer refer to.
-    m_recovery.reset();
-    m_template.reset();
-    m_doc.reset();
-    m_printer.reset();
-    delete m_frame;
-}
+CVorliskApp::~CVorliskApp() = default;
 
 void CVorliskApp::SetFileDialogs(FileDialogs* dialogs)
 {
@@ -82,7 +68,7 @@ bool CVorliskApp::InitInstance(const std::vector<std::string>& args)
     if (info.m_nShellCommand == CommandLineInfo::ShellCommand::AppUnregister) {
         ProfileSettings::Remove();
         if (!info.m_bRunEmbedded)
-            ShowMessage(kUnregistered);
+            ShowMessageBox(kUnregistered);
         m_unregistered = true;
         m_startupExitCode = 0;
         return false;
@@ -117,16 +103,16 @@ int CVorliskApp::ExitInstance()
 
 void CVorliskApp::CreateDocumentFrameView()
 {
-    m_frame = new CMainFrame();
+    m_frame = std::make_unique<CMainFrame>();
     m_view = new CVorliskView();
     m_frame->SetView(m_view);
     m_doc = std::make_unique<CVorliskDoc>();
     m_doc->SetView(m_view);
-    m_doc->SetDialogParent(m_frame);
+    m_doc->SetDialogParent(m_frame.get());
     m_doc->SetFileDialogs(m_dialogs);
     m_template = std::make_unique<SingleDocTemplate>(*m_doc, [this] { m_view->OnInitialUpdate(); });
     m_recovery = std::make_unique<DataRecoveryHandler>(*m_template);
-    m_printer = std::make_unique<LogPrinter>(m_frame);
+    m_printer = std::make_unique<LogPrinter>(m_frame.get());
     m_mail = std::make_unique<SendMail>();
     m_frame->SetSendAvailable(SendMail::Available());
     m_frame->SetDocumentTitle(m_doc->GetTitle());
@@ -163,11 +149,11 @@ void CVorliskApp::ConnectCommands()
     connect(m_view, &CVorliskView::ModifiedByUser, m_doc.get(), [this] { m_doc->SetModifiedFlag(true); });
     connect(m_view, &CVorliskView::TextChanging, m_recovery.get(), &DataRecoveryHandler::OnTextChanging);
     connect(m_view, &CVorliskView::AppendedAtEnd, m_recovery.get(), &DataRecoveryHandler::OnAppendedAtEnd);
-    connect(m_view, &CVorliskView::TextLimitReached, m_frame, [this] {
-        m_frame->ShowMessage(QStringLiteral("The log is full: a log holds at most 1,048,575 bytes."));
+    connect(m_view, &CVorliskView::TextLimitReached, m_frame.get(), [this] {
+        m_frame->ShowStatusText(QString::fromStdString(LogFullForTypingText()));
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CVorliskApp::UpdateEditCommands);
-    connect(m_doc.get(), &CDocument::TitleChanged, m_frame, &CMainFrame::SetDocumentTitle);
+    connect(m_doc.get(), &CDocument::TitleChanged, m_frame.get(), &CMainFrame::SetDocumentTitle);
     connect(m_doc.get(), &CDocument::ModifiedChanged, m_view, [this](bool modified) {
         if (!modified)
             m_view->SetSavePoint();
@@ -176,8 +162,8 @@ void CVorliskApp::ConnectCommands()
         m_recentFiles.Add(path);
         UpdateRecentFileMenu();
     });
-    connect(m_frame, &CMainFrame::RecentFileChosen, this, &CVorliskApp::OnFileRecent);
-    connect(m_frame, &CMainFrame::CloseRequested, this, &CVorliskApp::OnCloseRequested);
+    connect(m_frame.get(), &CMainFrame::RecentFileChosen, this, &CVorliskApp::OnFileRecent);
+    connect(m_frame.get(), &CMainFrame::CloseRequested, this, &CVorliskApp::OnCloseRequested);
 
     // The end of the desktop session asks as Exit does, and may be cancelled.
     // The toolkit's own restart command names a session to restore, which
@@ -251,20 +237,19 @@ bool CVorliskApp::ProcessShellCommand(const CommandLineInfo& info)
 
 bool CVorliskApp::OpenAtStartup(const std::string& path)
 {
-    // A new log first, so that a failed open never leaves a window without one.
-    m_doc->SetTitle(QStringLiteral("Untitled"));
-    return m_template->OpenDocumentFile(path) == SingleDocTemplate::OpenResult::Opened;
+    return m_template->OpenDocumentFile(path).Ok();
 }
 
 bool CVorliskApp::OpenFile(const std::string& path)
 {
-    const auto result = m_template->OpenDocumentFile(path);
-    if (result == SingleDocTemplate::OpenResult::AlreadyOpen) {
+    const FileResult result = m_template->OpenDocumentFile(path);
+    const bool alreadyOpen = result.status == FileResult::Status::AlreadyOpen;
+    if (alreadyOpen) {
         m_frame->raise();
         m_frame->activateWindow();
     }
     UpdateRecentFileMenu();
-    return result == SingleDocTemplate::OpenResult::Opened || result == SingleDocTemplate::OpenResult::AlreadyOpen;
+    return result.Ok() || alreadyOpen;
 }
 
 void CVorliskApp::OnFileNew() { m_template->NewDocument(); }
@@ -272,7 +257,7 @@ void CVorliskApp::OnFileNew() { m_template->NewDocument(); }
 void CVorliskApp::OnFileOpen()
 {
     FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-    const std::optional<std::string> path = dialogs.AskOpenPath(m_frame);
+    const std::optional<std::string> path = dialogs.AskOpenPath(m_frame.get());
     if (!path)
         return;
     OpenFile(*path);
@@ -280,7 +265,7 @@ void CVorliskApp::OnFileOpen()
 
 void CVorliskApp::OnFileSave() { m_doc->DoFileSave(); }
 
-void CVorliskApp::OnFileSaveAs() { m_doc->DoSave(nullptr); }
+void CVorliskApp::OnFileSaveAs() { m_doc->DoSaveAs(); }
 
 void CVorliskApp::OnFileRecent(int index)
 {
@@ -322,7 +307,7 @@ void CVorliskApp::OnFileSendMail() { m_mail->Send(*m_doc); }
 
 void CVorliskApp::OnAppAbout()
 {
-    CAboutDlg about(m_frame);
+    CAboutDlg about(m_frame.get());
     about.DoModal();
 }
 

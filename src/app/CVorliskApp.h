@@ -47,7 +47,7 @@ public:
     // rather than by failure.
     int StartupExitCode() const { return m_startupExitCode; }
 
-    CMainFrame* MainFrame() const { return m_frame; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
     CVorliskView* View() const { return m_view; }
     CVorliskDoc* Document() const { return m_doc.get(); }
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
@@ -97,7 +97,11 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     PrintSource CurrentPrintSource() const;
 
-    CMainFrame* m_frame = nullptr; // owns the view
+    // In the order of their lifetimes: each member may refer to those above
+    // it, and goes before them. The frame owns the view; the document, the
+    // template and the printer refer to both, and the recovery handler to
+    // the template and its document (its writing thread ends with it).
+    std::unique_ptr<CMainFrame> m_frame;
     CVorliskView* m_view = nullptr;
     std::unique_ptr<CVorliskDoc> m_doc;
     std::unique_ptr<SingleDocTemplate> m_template;

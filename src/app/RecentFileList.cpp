@@ -3,7 +3,7 @@
 
 #include "app/RecentFileList.h"
 
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <algorithm>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "frame/CommandPrompts.h"
 #include "frame/LockIndicators.h"
 #include "frame/ToolbarImages.h"
+#include "framework/CDocument.h"
 #include "framework/CommandIds.h"
 
 #include <QAction>
@@ -85,7 +86,7 @@ int CommandOf(const QAction* action)
 CMainFrame::CMainFrame()
 {
     OnCreate();
-    SetDocumentTitle(QStringLiteral("Untitled"));
+    SetDocumentTitle(CDocument::UntitledTitle());
 
     // The system would pick a generous size for a new top-level window; two
     // thirds of the screen is a comfortable start for a log.
@@ -127,37 +128,37 @@ void CMainFrame::CreateActions()
     const auto ctrl = Qt::ControlModifier;
     const auto shift = Qt::ShiftModifier;
 
-    AddCommand(ID_FILE_NEW, tr("&New\tCtrl+N"), {Keys(ctrl | Qt::Key_N)});
-    AddCommand(ID_FILE_OPEN, tr("&Open...\tCtrl+O"), {Keys(ctrl | Qt::Key_O)});
-    AddCommand(ID_FILE_SAVE, tr("&Save\tCtrl+S"), {Keys(ctrl | Qt::Key_S)});
-    AddCommand(ID_FILE_SAVE_AS, tr("Save &As..."));
-    AddCommand(ID_FILE_PRINT, tr("&Print...\tCtrl+P"), {Keys(ctrl | Qt::Key_P)});
-    AddCommand(ID_FILE_PRINT_PREVIEW, tr("Print Pre&view"));
-    AddCommand(ID_FILE_PRINT_SETUP, tr("P&rint Setup..."));
-    AddCommand(ID_FILE_SEND_MAIL, tr("Sen&d..."));
-    AddCommand(ID_APP_EXIT, tr("E&xit"));
+    AddCommand(ID_FILE_NEW, QStringLiteral("&New\tCtrl+N"), {Keys(ctrl | Qt::Key_N)});
+    AddCommand(ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"), {Keys(ctrl | Qt::Key_O)});
+    AddCommand(ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S"), {Keys(ctrl | Qt::Key_S)});
+    AddCommand(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
+    AddCommand(ID_FILE_PRINT, QStringLiteral("&Print...\tCtrl+P"), {Keys(ctrl | Qt::Key_P)});
+    AddCommand(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
+    AddCommand(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
+    AddCommand(ID_FILE_SEND_MAIL, QStringLiteral("Sen&d..."));
+    AddCommand(ID_APP_EXIT, QStringLiteral("E&xit"));
 
-    AddCommand(ID_EDIT_UNDO, tr("&Undo\tCtrl+Z"),
+    AddCommand(ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z"),
                {Keys(ctrl | Qt::Key_Z), Keys(Qt::AltModifier | Qt::Key_Backspace)});
-    AddCommand(ID_EDIT_CUT, tr("Cu&t\tCtrl+X"), {Keys(ctrl | Qt::Key_X), Keys(shift | Qt::Key_Delete)});
-    AddCommand(ID_EDIT_COPY, tr("&Copy\tCtrl+C"), {Keys(ctrl | Qt::Key_C), Keys(ctrl | Qt::Key_Insert)});
-    AddCommand(ID_EDIT_PASTE, tr("&Paste\tCtrl+V"), {Keys(ctrl | Qt::Key_V), Keys(shift | Qt::Key_Insert)});
+    AddCommand(ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl+X"), {Keys(ctrl | Qt::Key_X), Keys(shift | Qt::Key_Delete)});
+    AddCommand(ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"), {Keys(ctrl | Qt::Key_C), Keys(ctrl | Qt::Key_Insert)});
+    AddCommand(ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V"), {Keys(ctrl | Qt::Key_V), Keys(shift | Qt::Key_Insert)});
     // The keypad plus key only: the main keyboard's plus types a "+".
-    AddCommand(ID_ADD_QSO, tr("&Add QSO"), {Keys(Qt::Key_F9), Keys(Qt::KeypadModifier | Qt::Key_Plus)});
+    AddCommand(ID_ADD_QSO, QStringLiteral("&Add QSO"), {Keys(Qt::Key_F9), Keys(Qt::KeypadModifier | Qt::Key_Plus)});
 
     // Pane switching needs a split window, which this program never has:
     // the keys are claimed but do nothing.
-    AddCommand(ID_NEXT_PANE, tr("Next Pane"), {Keys(Qt::Key_F6)})->setEnabled(false);
-    AddCommand(ID_PREV_PANE, tr("Previous Pane"), {Keys(shift | Qt::Key_F6)})->setEnabled(false);
+    AddCommand(ID_NEXT_PANE, QStringLiteral("Next Pane"), {Keys(Qt::Key_F6)})->setEnabled(false);
+    AddCommand(ID_PREV_PANE, QStringLiteral("Previous Pane"), {Keys(shift | Qt::Key_F6)})->setEnabled(false);
 
-    QAction* toggleToolBar = AddCommand(ID_VIEW_TOOLBAR, tr("&Toolbar"));
-    QAction* toggleStatusBar = AddCommand(ID_VIEW_STATUS_BAR, tr("&Status Bar"));
+    QAction* toggleToolBar = AddCommand(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"));
+    QAction* toggleStatusBar = AddCommand(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"));
     toggleToolBar->setCheckable(true);
     toggleStatusBar->setCheckable(true);
 
-    AddCommand(ID_APP_ABOUT, tr("&About Vorlisk..."));
+    AddCommand(ID_APP_ABOUT, QStringLiteral("&About Vorlisk..."));
 
-    m_recentPlaceholder = new QAction(tr("Recent File"), this);
+    m_recentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
     m_recentPlaceholder->setData(int(ID_FILE_MRU_FILE1));
     m_recentPlaceholder->setStatusTip(CommandStatusPrompt(ID_FILE_MRU_FILE1));
     m_recentPlaceholder->setEnabled(false);
@@ -171,7 +172,7 @@ void CMainFrame::CreateMenus()
         return static_cast<QMenu*>(menu);
     };
 
-    m_fileMenu = addMenu(tr("&File"));
+    m_fileMenu = addMenu(QStringLiteral("&File"));
     m_fileMenu->addAction(Action(ID_FILE_NEW));
     m_fileMenu->addAction(Action(ID_FILE_OPEN));
     m_fileMenu->addAction(Action(ID_FILE_SAVE));
@@ -187,7 +188,7 @@ void CMainFrame::CreateMenus()
     m_exitSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(Action(ID_APP_EXIT));
 
-    QMenu* editMenu = addMenu(tr("&Edit"));
+    QMenu* editMenu = addMenu(QStringLiteral("&Edit"));
     editMenu->addAction(Action(ID_EDIT_UNDO));
     editMenu->addSeparator();
     editMenu->addAction(Action(ID_EDIT_CUT));
@@ -195,11 +196,11 @@ void CMainFrame::CreateMenus()
     editMenu->addAction(Action(ID_EDIT_PASTE));
     editMenu->addAction(Action(ID_ADD_QSO));
 
-    QMenu* viewMenu = addMenu(tr("&View"));
+    QMenu* viewMenu = addMenu(QStringLiteral("&View"));
     viewMenu->addAction(Action(ID_VIEW_TOOLBAR));
     viewMenu->addAction(Action(ID_VIEW_STATUS_BAR));
 
-    QMenu* helpMenu = addMenu(tr("&Help"));
+    QMenu* helpMenu = addMenu(QStringLiteral("&Help"));
     helpMenu->addAction(Action(ID_APP_ABOUT));
 
     // A highlighted item shows its prompt; once the menu closes the message
@@ -207,15 +208,15 @@ void CMainFrame::CreateMenus()
     for (QMenu* menu : {m_fileMenu, editMenu, viewMenu, helpMenu}) {
         connect(menu, &QMenu::hovered, this, [this](QAction* action) {
             if (!action->isSeparator())
-                ShowMessage(action->statusTip());
+                ShowStatusText(action->statusTip());
         });
-        connect(menu, &QMenu::aboutToHide, this, [this] { ShowMessage(QString()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowStatusText(QString()); });
     }
 }
 
 void CMainFrame::CreateToolBar()
 {
-    m_toolBar = new QToolBar(tr("Toolbar"), this);
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setIconSize(kToolbarImageSize);
     m_toolBar->setMovable(true);
@@ -271,9 +272,9 @@ void CMainFrame::CreateStatusBar()
     // Whatever clears the message pane, it falls back to the idle message.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
         if (text.isEmpty() && !m_showingMessage)
-            ShowMessage(QString());
+            ShowStatusText(QString());
     });
-    ShowMessage(QString());
+    ShowStatusText(QString());
 
     bar->installEventFilter(this);
     connect(Action(ID_VIEW_STATUS_BAR), &QAction::triggered, bar, &QWidget::setVisible);
@@ -355,14 +356,14 @@ void CMainFrame::SetSendAvailable(bool available)
     send->setVisible(available);
 }
 
-void CMainFrame::ShowMessage(const QString& text)
+void CMainFrame::ShowStatusText(const QString& text)
 {
     m_showingMessage = true;
     statusBar()->showMessage(text.isEmpty() ? CommandStatusPrompt(ID_IDLE_MESSAGE) : text);
     m_showingMessage = false;
 }
 
-QString CMainFrame::Message() const
+QString CMainFrame::StatusText() const
 {
     return statusBar()->currentMessage();
 }
@@ -372,7 +373,7 @@ bool CMainFrame::event(QEvent* event)
     if (event->type() == QEvent::StatusTip) {
         // Sent by menus and by toolbar buttons on mouse enter (with the
         // prompt) and leave (empty).
-        ShowMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        ShowStatusText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

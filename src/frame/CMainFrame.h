@@ -9,6 +9,8 @@
 // frame itself handles only the View menu's bar toggles and the status-bar
 // prompts.
 
+#include "framework/CommandIds.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -48,12 +50,11 @@ public:
 
     // Offers or withdraws the File menu's Send item (with the separator above it).
     void SetSendAvailable(bool available);
-    bool IsSendAvailable() const { return m_sendAvailable; }
 
     // The message pane: a command's prompt while it is highlighted, "Ready"
     // otherwise. An empty text shows "Ready".
-    void ShowMessage(const QString& text);
-    QString Message() const;
+    void ShowStatusText(const QString& text);
+    QString StatusText() const;
 
     QToolBar* ToolBar() const { return m_toolBar; }
     LockIndicators* Locks() const { return m_locks; }
@@ -63,7 +64,7 @@ public:
 
     // Most recent-file entries the menu holds (their command numbers run
     // from the first recent-file number on).
-    static constexpr int kMaxRecentFiles = 16;
+    static constexpr int kMaxRecentFiles = ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 + 1;
 
 signals:
     void RecentFileChosen(int index);

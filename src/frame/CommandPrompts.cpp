@@ -3,6 +3,7 @@
 
 #include "frame/CommandPrompts.h"
 
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -14,31 +15,30 @@ struct PromptEntry {
 
 // One entry may cover a range of numbers (the recent-file entries share one prompt).
 constexpr PromptEntry kPrompts[] = {
-    {57345, 57345, "Ready"},
-    {57600, 57600, "Create a new document\nNew"},
-    {57601, 57601, "Open an existing document\nOpen"},
-    {57603, 57603, "Save the active document\nSave"},
-    {57604, 57604, "Save the active document with a new name\nSave As"},
-    {57606, 57606, "Change the printer and printing options\nPrint Setup"},
-    {57607, 57607, "Print the active document\nPrint"},
-    {57609, 57609, "Display full pages\nPrint Preview"},
-    {57612, 57612, "Send the active document through electronic mail\nSend Mail"},
-    {57616, 57631, "Open this document"},
-    {57634, 57634, "Copy the selection and put it on the Clipboard\nCopy"},
-    {57635, 57635, "Cut the selection and put it on the Clipboard\nCut"},
-    {57637, 57637, "Insert Clipboard contents\nPaste"},
-    {57643, 57643, "Undo the last action\nUndo"},
-    {57664, 57664, "Display program information, version number and copyright\nAbout"},
-    {57665, 57665, "Quit the application; prompts to save documents\nExit"},
-    {57680, 57680, "Switch to the next window pane\nNext Pane"},
-    {57681, 57681, "Switch back to the previous window pane\nPrevious Pane"},
-    {32771, 32771, "Add QSO"},
-    {59392, 59392, "Show or hide the toolbar\nToggle ToolBar"},
-    {59393, 59393, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_IDLE_MESSAGE, ID_IDLE_MESSAGE, "Ready"},
+    {ID_FILE_NEW, ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_SAVE, ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_PRINT, ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_SEND_MAIL, ID_FILE_SEND_MAIL, "Send the active document through electronic mail\nSend Mail"},
+    {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, "Open this document"},
+    {ID_EDIT_COPY, ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_CUT, ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_PASTE, ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_EDIT_UNDO, ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_APP_ABOUT, ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_NEXT_PANE, ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+    {ID_ADD_QSO, ID_ADD_QSO, "Add QSO"},
+    {ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };
 
-} // namespace
-
+// The whole prompt text as stored ("status\ntooltip"), or an empty string.
 QString CommandPromptText(int commandId)
 {
     for (const PromptEntry& entry : kPrompts) {
@@ -47,6 +47,8 @@ QString CommandPromptText(int commandId)
     }
     return {};
 }
+
+} // namespace
 
 CommandPrompt CommandPromptFor(int commandId)
 {

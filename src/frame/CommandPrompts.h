@@ -19,10 +19,6 @@ struct CommandPrompt {
     QString toolTip;
 };
 
-// The whole prompt text of a command as stored ("status\ntooltip"), or an
-// empty string for a number without a prompt.
-QString CommandPromptText(int commandId);
-
 // The prompt split into its two parts; both are empty for a number without a
 // prompt, and the tooltip is empty for a command that has no tooltip part.
 CommandPrompt CommandPromptFor(int commandId);

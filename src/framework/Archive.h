@@ -17,7 +17,6 @@ public:
     static Archive ForLoading(std::string bytes) { return Archive(Mode::Load, std::move(bytes)); }
 
     bool IsStoring() const { return m_mode == Mode::Store; }
-    bool IsLoading() const { return m_mode == Mode::Load; }
 
     // Storing: add bytes to what will be written.
     void Write(std::string_view bytes) { m_bytes.append(bytes); }

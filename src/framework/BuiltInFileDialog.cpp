@@ -3,7 +3,8 @@
 
 #include "framework/BuiltInFileDialog.h"
 
-#include "framework/FolderListing.h"
+#include "files/FileIdentity.h"
+#include "files/FolderListing.h"
 
 #include <QApplication>
 #include <QCollator>

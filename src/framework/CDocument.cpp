@@ -3,18 +3,16 @@
 
 #include "framework/CDocument.h"
 
+#include "files/DocumentName.h"
+#include "files/FileIdentity.h"
+#include "files/WholeFile.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "log/FileIdentity.h"
-#include "log/LogFile.h"
-#include "log/LogLimits.h"
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <QFile>
 
-namespace {
-const QString kUntitled = QStringLiteral("Untitled");
-} // namespace
+#include <utility>
 
 std::string PathBytes(const QString& path)
 {
@@ -32,14 +30,26 @@ std::string FullPath(const std::string& path)
     return real.error == 0 ? std::move(real.path) : AbsolutePath(path);
 }
 
-CDocument::CDocument(QObject* parent) : QObject(parent), m_title(kUntitled) {}
+CDocument::CDocument(DocumentKind kind, QObject* parent)
+    : QObject(parent), m_kind(std::move(kind)), m_title(UntitledTitle())
+{
+}
 
-void CDocument::SetPathName(const std::string& path, bool addToRecentFiles)
+QString CDocument::UntitledTitle()
+{
+    return QString::fromLatin1(kUntitledName.data(), static_cast<qsizetype>(kUntitledName.size()));
+}
+
+void CDocument::TakePath(const std::string& path)
 {
     m_pathName = FullPath(path);
     SetTitle(PathText(std::string(FileNameOf(m_pathName))));
-    if (addToRecentFiles)
-        emit PathAddedToRecentFiles(m_pathName);
+}
+
+void CDocument::SetPathName(const std::string& path)
+{
+    TakePath(path);
+    emit PathAddedToRecentFiles(m_pathName);
 }
 
 void CDocument::SetTitle(const QString& title)
@@ -64,26 +74,21 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const std::string& path, bool& beganLoading)
+FileResult CDocument::OnOpenDocument(const std::string& path)
 {
-    beganLoading = false;
-    LoadResult result = ReadLogFile(path);
-    if (result.status == LoadStatus::CannotOpen) {
-        ShowMessage(BytesText(result.message));
-        return false;
+    std::string bytes;
+    const FileResult result = ReadWholeFile(path, m_kind.maxFileBytes, bytes);
+    if (!result.Ok()) {
+        ShowMessageBox(BytesText(result.message));
+        return result;
     }
-    beganLoading = true;
-    if (result.status != LoadStatus::Ok) {
-        ShowMessage(BytesText(result.message));
-        return false;
-    }
-    // An empty file is read as the empty log: the view never keeps the text
-    // of another file under this file's name.
-    Archive archive = Archive::ForLoading(std::move(result.bytes));
+    // An empty file is read as the empty document: the view never keeps the
+    // text of another file under this file's name.
+    Archive archive = Archive::ForLoading(std::move(bytes));
     Serialize(archive);
     SetModifiedFlag(false);
     m_diskStamp = result.stamp;
-    return true;
+    return result;
 }
 
 void CDocument::OnRecoverDocument(const std::string& path, std::string text, const FileStamp& diskStamp)
@@ -92,66 +97,58 @@ void CDocument::OnRecoverDocument(const std::string& path, std::string text, con
     Serialize(archive);
     if (path.empty()) {
         m_pathName.clear();
-        SetTitle(kUntitled);
+        SetTitle(UntitledTitle());
     } else {
-        SetPathName(path, false);
+        // A recovered file is not one the operator opened: the recent-file
+        // list stays as it is.
+        TakePath(path);
     }
     m_diskStamp = diskStamp;
     m_reloadDeclined = {};
     SetModifiedFlag(true);
 }
 
-bool CDocument::OnSaveDocument(const std::string& path)
+FileResult CDocument::OnSaveDocument(const std::string& path)
 {
     Archive archive = Archive::ForStoring();
     Serialize(archive);
-    if (archive.Bytes().size() > kMaxLogBytes) {
-        // Never write a log that could not be opened again.
-        ShowMessage(QStringLiteral("The log is too large to save: a log may hold at most "
-                                   "1,048,575 bytes, its END-OF-LOG: line included. "
-                                   "Shorten it and save again."));
-        return false;
+    const FileResult result = WriteFileSafely(path, archive.Bytes());
+    if (!result.Ok()) {
+        ShowMessageBox(BytesText(result.message));
+        return result;
     }
-    const SaveResult result = WriteLogFileSafely(path, archive.Bytes());
-    if (!result.ok) {
-        ShowMessage(BytesText(result.message));
-        return false;
-    }
-    m_savedStamp = result.stamp;
     SetModifiedFlag(false);
-    return true;
+    return result;
 }
 
-bool CDocument::DoFileSave()
+FileResult CDocument::DoFileSave()
 {
     if (m_pathName.empty() || !IsWritableRegularFile(m_pathName))
-        return DoSave(nullptr);
-    return DoSave(&m_pathName);
+        return DoSaveAs();
+    return SaveTo(m_pathName);
 }
 
-bool CDocument::DoSave(const std::string* path, bool replace)
+FileResult CDocument::DoSaveAs()
 {
-    std::string target;
-    if (path) {
-        target = *path;
-    } else {
-        const std::string proposed = m_pathName.empty() ? m_title.toStdString() : m_pathName;
-        FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
-        const std::optional<std::string> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
-        if (!chosen)
-            return false;
-        target = *chosen;
-    }
+    const std::string proposed = m_pathName.empty() ? m_title.toStdString() : m_pathName;
+    FileDialogs& dialogs = m_dialogs ? *m_dialogs : FileDialogs::System();
+    const std::optional<std::string> chosen = dialogs.AskSavePath(m_dialogParent, proposed);
+    if (!chosen)
+        return FileResult::With(FileResult::Status::Cancelled);
+    return SaveTo(*chosen);
+}
+
+FileResult CDocument::SaveTo(const std::string& target)
+{
     if (!ConfirmSaveOverChangedFile(target))
-        return false;
+        return FileResult::With(FileResult::Status::Cancelled);
     // A failed save leaves whatever file stood at the chosen name untouched.
-    if (!OnSaveDocument(target))
-        return false;
-    if (replace) {
-        SetPathName(target);
-        m_diskStamp = m_savedStamp;
-    }
-    return true;
+    const FileResult result = OnSaveDocument(target);
+    if (!result.Ok())
+        return result;
+    SetPathName(target);
+    m_diskStamp = result.stamp;
+    return result;
 }
 
 bool CDocument::ConfirmSaveOverChangedFile(const std::string& target)
@@ -162,7 +159,7 @@ bool CDocument::ConfirmSaveOverChangedFile(const std::string& target)
     const FileStamp now = FileStamp::OfPath(target);
     if (!now.valid || now == m_diskStamp)
         return true;
-    return ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+    return ShowMessageBox(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
                                       "Save anyway?")
                            .arg(PathText(m_pathName)),
                        MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
@@ -177,15 +174,14 @@ void CDocument::OfferReloadIfChangedOnDisk()
         return;
     m_offeringReload = true;
     const MessageAnswer answer =
-        ShowMessage(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+        ShowMessageBox(QStringLiteral("%1 has been changed by another program since it was opened or saved. "
                                    "Reload it?")
                         .arg(PathText(m_pathName)),
                     MessageButtons::YesNo, MessageIcon::Question);
     bool reloaded = false;
     if (answer == MessageAnswer::Yes) {
-        // A failure shows its message and leaves the log shown as it was.
-        bool beganLoading = false;
-        reloaded = OnOpenDocument(m_pathName, beganLoading);
+        // A failure shows its message and leaves the document shown as it was.
+        reloaded = OnOpenDocument(m_pathName).Ok();
     }
     if (!reloaded)
         m_reloadDeclined = now;
@@ -196,10 +192,10 @@ bool CDocument::SaveModified()
 {
     if (!IsModified())
         return true;
-    switch (ShowMessage(QStringLiteral("Save changes to %1?").arg(m_title), MessageButtons::YesNoCancel,
+    switch (ShowMessageBox(QStringLiteral("Save changes to %1?").arg(m_title), MessageButtons::YesNoCancel,
                         MessageIcon::Question)) {
     case MessageAnswer::Yes:
-        return DoFileSave();
+        return DoFileSave().Ok();
     case MessageAnswer::No:
         return true;
     default:

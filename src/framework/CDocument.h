@@ -7,21 +7,32 @@
 // The text itself lives in the view; a document reaches it only through the
 // TextHolder face of its one view.
 
+#include "files/FileResult.h"
+#include "files/FileStamp.h"
 #include "framework/Archive.h"
-#include "log/FileStamp.h"
-#include "log/TextHolder.h"
+#include "text/TextHolder.h"
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <string>
 
 class FileDialogs;
 class QWidget;
 
+// What the framework knows of a kind of document.
+struct DocumentKind {
+    std::size_t maxFileBytes = 0; // the largest file it opens
+    QString noun;                 // what the operator calls one, for messages
+    QString pluralNoun;           // and several
+};
+
 class CDocument : public QObject {
     Q_OBJECT
 public:
-    explicit CDocument(QObject* parent = nullptr);
+    explicit CDocument(DocumentKind kind, QObject* parent = nullptr);
+
+    const DocumentKind& Kind() const { return m_kind; }
 
     void SetView(TextHolder* view) { m_view = view; }
     TextHolder* GetFirstView() const { return m_view; }
@@ -30,10 +41,13 @@ public:
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
     void SetFileDialogs(FileDialogs* dialogs) { m_dialogs = dialogs; }
 
+    // The title of a document that has no file yet.
+    static QString UntitledTitle();
+
     const std::string& GetPathName() const { return m_pathName; }
     // Takes the full form of `path`; the title becomes the file's name and the
     // path joins the recent-file list.
-    void SetPathName(const std::string& path, bool addToRecentFiles = true);
+    void SetPathName(const std::string& path);
     const QString& GetTitle() const { return m_title; }
     void SetTitle(const QString& title);
 
@@ -46,11 +60,11 @@ public:
     virtual bool OnNewDocument();
     virtual void Serialize(Archive& archive) = 0;
 
-    // Reads the file into the document. `beganLoading` tells a failure that
-    // left the current log untouched (false) from one that had begun (true).
-    bool OnOpenDocument(const std::string& path, bool& beganLoading);
-    // Stores the document into the file; false (after its message) on failure.
-    bool OnSaveDocument(const std::string& path);
+    // Reads the file into the document; a failure shows its message. NotOpened
+    // left the document as it was; Failed had begun to read.
+    virtual FileResult OnOpenDocument(const std::string& path);
+    // Stores the document into the file; a failure shows its message.
+    virtual FileResult OnSaveDocument(const std::string& path);
     // Takes unsaved changes a program left when it died: `text` becomes the
     // document's, under `path` (empty: a document never saved) and marked
     // modified. `diskStamp` is the file as that program had last opened or
@@ -59,17 +73,16 @@ public:
     void OnRecoverDocument(const std::string& path, std::string text, const FileStamp& diskStamp);
 
     // Save: asks for a name when there is none or the file cannot be written.
-    bool DoFileSave();
-    // Save As (no path given) or save to `path`; on success the path becomes
-    // the document's when `replace`.
-    bool DoSave(const std::string* path, bool replace = true);
-    // The save prompt before the log is replaced or closed: false cancels.
+    FileResult DoFileSave();
+    // Save As: asks for a name; on success the file becomes the document's.
+    FileResult DoSaveAs();
+    // The save prompt before the document is replaced or closed: false cancels.
     bool SaveModified();
 
-    // When the log has no unsaved changes and its file was changed by another
-    // program since it was opened or saved, offers to read it again (once
-    // for each change). One stat; the file is read only when the operator
-    // says Yes.
+    // When the document has no unsaved changes and its file was changed by
+    // another program since it was opened or saved, offers to read it again
+    // (once for each change). One stat; the file is read only when the
+    // operator says Yes.
     void OfferReloadIfChangedOnDisk();
 
 signals:
@@ -78,10 +91,15 @@ signals:
     void PathAddedToRecentFiles(const std::string& fullPath);
 
 private:
-    // Before Save rewrites the log's own file: when another program changed
-    // it since it was opened or saved, asks whether to save anyway.
+    // Saves to `target`, which then becomes the document's file.
+    FileResult SaveTo(const std::string& target);
+    // Before Save rewrites the document's own file: when another program
+    // changed it since it was opened or saved, asks whether to save anyway.
     bool ConfirmSaveOverChangedFile(const std::string& target);
+    // The path and the title without touching the recent-file list.
+    void TakePath(const std::string& path);
 
+    DocumentKind m_kind;
     TextHolder* m_view = nullptr;
     QWidget* m_dialogParent = nullptr;
     FileDialogs* m_dialogs = nullptr;
@@ -89,7 +107,6 @@ private:
     QString m_title;
     bool m_modified = false;
     FileStamp m_diskStamp;      // the file as last opened or saved
-    FileStamp m_savedStamp;     // the file as the last OnSaveDocument wrote it
     FileStamp m_reloadDeclined; // the change the operator chose not to reload
     bool m_offeringReload = false;
 };

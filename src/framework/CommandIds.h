@@ -13,11 +13,11 @@ enum CommandId : int {
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_PRINT_SETUP = 57606,
     ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_DIRECT = 57608,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_SEND_MAIL = 57612,
+    // The recent-file entries of the File menu, the first to the last it can hold.
     ID_FILE_MRU_FILE1 = 57616,
-    ID_FILE_MRU_FILE4 = 57619,
+    ID_FILE_MRU_FILE16 = 57631,
 
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,

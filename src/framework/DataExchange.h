@@ -28,7 +28,6 @@ public:
     // An exchange that could not be done (a control missing or of the wrong
     // kind) marks the pass failed; the exchanges after it are skipped.
     bool Failed() const { return m_failedControl != 0; }
-    int FailedControl() const { return m_failedControl; }
     void Fail(int controlNumber);
 
 private:

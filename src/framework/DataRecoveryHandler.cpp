@@ -3,18 +3,17 @@
 
 #include "framework/DataRecoveryHandler.h"
 
+#include "files/RecoveryCopy.h"
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryWriter.h"
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
 #include "framework/SingleDocTemplate.h"
-#include "log/RecoveryCopy.h"
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryWriter.h"
 
 namespace {
 
-const QString kUntitled = QStringLiteral("Untitled");
-
-QString LogName(const std::string& path) { return path.empty() ? kUntitled : PathText(path); }
+// The document in a message: its file's path, or the untitled title.
+QString DocumentInMessage(const std::string& path) { return path.empty() ? CDocument::UntitledTitle() : PathText(path); }
 
 } // namespace
 
@@ -80,7 +79,7 @@ void DataRecoveryHandler::OnModifiedChanged(bool modified)
             m_timer.start();
         return;
     }
-    // Saved, or replaced by a new or another log: nothing left to recover.
+    // Saved, or replaced by a new or another document: nothing left to recover.
     m_timer.stop();
     m_copyQueued = false;
     if (m_mayHaveFile) {
@@ -92,9 +91,9 @@ void DataRecoveryHandler::OnModifiedChanged(bool modified)
 void DataRecoveryHandler::WriteNow()
 {
     RecoveryRecord record;
-    record.logPath = m_doc.GetPathName();
-    record.logStamp = m_doc.DiskStamp();
-    // Into memory the last copy used: a large log costs no fresh pages.
+    record.documentPath = m_doc.GetPathName();
+    record.documentStamp = m_doc.DiskStamp();
+    // Into memory the last copy used: a large text costs no fresh pages.
     record.text = m_writer->TakeBuffer();
     record.text.assign(m_doc.GetFirstView()->Text());
     m_writer->Write(std::move(record));
@@ -110,9 +109,9 @@ void DataRecoveryHandler::ShowProblem(const QString& problem)
     if (m_problemShown)
         return;
     m_problemShown = true;
-    ShowMessage(QStringLiteral("Vorlisk cannot keep a copy of the unsaved changes to recover them after a "
-                               "crash: %1 Save the log to keep them safe.")
-                    .arg(problem));
+    ShowMessageBox(QStringLiteral("Vorlisk cannot keep a copy of the unsaved changes to recover them after a "
+                               "crash: %1 Save the %2 to keep them safe.")
+                    .arg(problem, m_doc.Kind().noun));
 }
 
 void DataRecoveryHandler::EndOfRun()
@@ -147,7 +146,7 @@ std::string DataRecoveryHandler::FilePath()
 
 void DataRecoveryHandler::OfferLeftovers()
 {
-    LeftoverRecoveries found = ClaimLeftoverRecoveries();
+    LeftoverRecoveries found = ClaimLeftoverRecoveries(m_doc.Kind().maxFileBytes);
     std::size_t offered = 0;
     bool recovered = false;
     while (offered < found.usable.size() && !recovered) {
@@ -160,16 +159,17 @@ void DataRecoveryHandler::OfferLeftovers()
             m_mayHaveFile = true;
         }
     }
-    // One log at a time: the others stay where they are (and unclaimed, so
-    // that another Vorlisk started now offers them too).
+    // One document at a time: the others stay where they are (and
+    // unclaimed, so that another Vorlisk started now offers them too).
     const std::size_t waiting = found.usable.size() - offered;
-    if (recovered && waiting > 0)
-        ShowMessage(waiting == 1 ? QStringLiteral("Vorlisk found unsaved changes to 1 more log. They are offered "
-                                                  "the next time Vorlisk starts.")
-                                 : QStringLiteral("Vorlisk found unsaved changes to %1 more logs. They are "
-                                                  "offered the next time Vorlisk starts.")
-                                       .arg(waiting),
+    if (recovered && waiting > 0) {
+        const DocumentKind& kind = m_doc.Kind();
+        ShowMessageBox(QStringLiteral("Vorlisk found unsaved changes to %1 more %2. They are offered the next time "
+                                   "Vorlisk starts.")
+                        .arg(waiting)
+                        .arg(waiting == 1 ? kind.noun : kind.pluralNoun),
                     MessageButtons::Ok, MessageIcon::Information);
+    }
 
     if (!found.unusable.empty()) {
         QString list;
@@ -178,7 +178,7 @@ void DataRecoveryHandler::OfferLeftovers()
             list += bad.keptAt.empty() ? QStringLiteral(".\n")
                                        : QStringLiteral("; it was moved to %1.\n").arg(PathText(bad.keptAt));
         }
-        ShowMessage(QStringLiteral("Vorlisk cannot recover unsaved changes from these files:\n\n%1").arg(list));
+        ShowMessageBox(QStringLiteral("Vorlisk cannot recover unsaved changes from these files:\n\n%1").arg(list));
     }
 
     const std::vector<std::string> copies = LeftoverRecoveryCopies();
@@ -186,10 +186,10 @@ void DataRecoveryHandler::OfferLeftovers()
         QString list;
         for (const std::string& copy : copies)
             list += PathText(copy) + QLatin1Char('\n');
-        ShowMessage(QStringLiteral("A save that rewrote a log in its own file did not finish. What the log held "
-                                   "before that save is kept in:\n\n%1\nCompare the log with it, and delete the "
+        ShowMessageBox(QStringLiteral("A save that rewrote a %1 in its own file did not finish. What the %1 held "
+                                   "before that save is kept in:\n\n%2\nCompare the %1 with it, and delete the "
                                    "copy when it is no longer needed.")
-                        .arg(list));
+                        .arg(m_doc.Kind().noun, list));
     }
 }
 
@@ -197,11 +197,11 @@ bool DataRecoveryHandler::Offer(ClaimedRecovery& leftover, int folderFd, const s
 {
     const RecoveryRecord& record = leftover.record;
     const MessageAnswer answer =
-        ShowMessage(QStringLiteral("Vorlisk found unsaved changes to %1 from %2. Recover them?")
-                        .arg(LogName(record.logPath), QString::fromStdString(LocalTimeText(record.time))),
+        ShowMessageBox(QStringLiteral("Vorlisk found unsaved changes to %1 from %2. Recover them?")
+                        .arg(DocumentInMessage(record.documentPath), QString::fromStdString(LocalTimeText(record.time))),
                     MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes) {
-        if (!m_template.OpenRecovered(record.logPath, record.text, record.logStamp))
+        if (!m_template.OpenRecovered(record.documentPath, record.text, record.documentStamp))
             return false;
         // The copy on disk is this very text: nothing to write until it changes.
         m_timer.stop();
@@ -210,9 +210,9 @@ bool DataRecoveryHandler::Offer(ClaimedRecovery& leftover, int folderFd, const s
     // Not wanted now, but never thrown away.
     const KeptAside kept = KeepRecoveryAside(folderFd, folderPath, leftover.name, record.time);
     if (!kept.ok)
-        ShowMessage(QStringLiteral("The unsaved changes to %1 could not be set aside: %2 They are offered again "
+        ShowMessageBox(QStringLiteral("The unsaved changes to %1 could not be set aside: %2 They are offered again "
                                    "the next time Vorlisk starts.")
-                        .arg(LogName(record.logPath), BytesText(kept.problem)));
+                        .arg(DocumentInMessage(record.documentPath), BytesText(kept.problem)));
     leftover.file.Reset();
     return false;
 }

@@ -3,7 +3,7 @@
 
 #pragma once
 // Unsaved work survives a crash: while the document has unsaved changes, a
-// copy of its text is kept in a recovery file (see log/RecoveryWriter.h),
+// copy of its text is kept in a recovery file (see files/RecoveryWriter.h),
 // and at the next start the copies that dead programs left are offered back.
 //
 // When the copy is written:
@@ -47,7 +47,7 @@ public:
     // Start-up, once the window is shown: offers the unsaved changes that
     // programs which died left behind, one after another, until one is
     // recovered; reports recovery files that cannot be used, and saves that
-    // were interrupted while they rewrote a log in its own file.
+    // were interrupted while they rewrote a file in place.
     void OfferLeftovers();
     // The program ends after the operator saved or chose not to save: the
     // copy is not needed any more.

@@ -3,10 +3,10 @@
 
 #include "framework/FileDialogs.h"
 
+#include "files/FileIdentity.h"
+#include "files/FolderListing.h"
 #include "framework/BuiltInFileDialog.h"
-#include "framework/FolderListing.h"
 #include "framework/MessageBox.h"
-#include "log/FileIdentity.h"
 
 #include <QFileDialog>
 #include <QLayout>
@@ -20,12 +20,21 @@
 namespace {
 std::string Bytes(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
 
-// After a file was chosen, the working folder is that file's folder.
-void MoveToFolderOf(const std::string& path)
+// Where the dialogs start: the working folder, or the root when it is gone.
+std::string WorkingFolder()
 {
-    // Should the folder have gone away meanwhile, the working folder stays,
-    // and opening or saving the file reports the problem.
-    ChangeToFolderOf(path);
+    std::string folder = CurrentDirectory();
+    return folder.empty() ? std::string("/") : folder;
+}
+
+// Once a file was chosen, the working folder is that file's folder. Should
+// the folder have gone away meanwhile, the working folder stays, and
+// opening or saving the file reports the problem.
+std::optional<std::string> MoveToFolderOfChosen(std::optional<std::string> path)
+{
+    if (path)
+        ChangeToFolderOf(*path);
+    return path;
 }
 
 // Qt's file dialog keeps its history, last folder and layout in a settings
@@ -75,7 +84,7 @@ std::optional<std::string> RunDesktopDialog(QWidget* parent, bool save, const st
     // The desktop shows its own label for the filter that lists every file.
     dialog.setNameFilter(QStringLiteral("All Files (*)"));
     dialog.setDefaultSuffix(QString());
-    dialog.setDirectory(BuiltInFileDialog::DisplayName(CurrentFolder()));
+    dialog.setDirectory(BuiltInFileDialog::DisplayName(WorkingFolder()));
     if (save)
         dialog.selectFile(BuiltInFileDialog::DisplayName(proposedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
@@ -89,14 +98,14 @@ protected:
     {
         if (DesktopOffersFileDialog())
             return RunDesktopDialog(parent, false, {});
-        BuiltInFileDialog dialog(parent, BuiltInFileDialog::Mode::Open, CurrentFolder());
+        BuiltInFileDialog dialog(parent, BuiltInFileDialog::Mode::Open, WorkingFolder());
         return dialog.exec() == QDialog::Accepted ? dialog.ChosenPath() : std::nullopt;
     }
 
     std::optional<std::string> ChooseSavePath(QWidget* parent, const std::string& proposedPath) override
     {
         if (!DesktopOffersFileDialog()) {
-            BuiltInFileDialog dialog(parent, BuiltInFileDialog::Mode::Save, CurrentFolder(), proposedPath);
+            BuiltInFileDialog dialog(parent, BuiltInFileDialog::Mode::Save, WorkingFolder(), proposedPath);
             return dialog.exec() == QDialog::Accepted ? dialog.ChosenPath() : std::nullopt;
         }
         // The desktop's dialogs refuse a folder that does not exist; should
@@ -105,7 +114,7 @@ protected:
             std::optional<std::string> path = RunDesktopDialog(parent, true, proposedPath);
             if (!path || IsFolder(FolderOf(*path)))
                 return path;
-            ShowMessage(QStringLiteral("The folder %1 does not exist.\nChoose an existing folder.")
+            ShowMessageBox(QStringLiteral("The folder %1 does not exist.\nChoose an existing folder.")
                             .arg(BuiltInFileDialog::DisplayName(FolderOf(*path))));
         }
     }
@@ -142,18 +151,12 @@ std::string ChosenFileBytes(const QUrl& url)
 
 std::optional<std::string> FileDialogs::AskOpenPath(QWidget* parent)
 {
-    std::optional<std::string> path = ChooseOpenPath(parent);
-    if (path)
-        MoveToFolderOf(*path);
-    return path;
+    return MoveToFolderOfChosen(ChooseOpenPath(parent));
 }
 
 std::optional<std::string> FileDialogs::AskSavePath(QWidget* parent, const std::string& proposedPath)
 {
-    std::optional<std::string> path = ChooseSavePath(parent, proposedPath);
-    if (path)
-        MoveToFolderOf(*path);
-    return path;
+    return MoveToFolderOfChosen(ChooseSavePath(parent, proposedPath));
 }
 
 FileDialogs& FileDialogs::System()

@@ -21,7 +21,7 @@ MessageHandler SetMessageHandler(MessageHandler handler)
     return previous;
 }
 
-MessageAnswer ShowMessage(const QString& text, MessageButtons buttons, MessageIcon icon)
+MessageAnswer ShowMessageBox(const QString& text, MessageButtons buttons, MessageIcon icon)
 {
     if (Handler())
         return Handler()(text, buttons);

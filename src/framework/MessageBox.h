@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Every message the program shows goes through here: caption "Vorlisk",
-// exclamation (warning) icon, the given buttons. Tests install a handler to
-// see the messages and answer them without a modal box.
+// Every message box the program shows goes through here: caption "Vorlisk",
+// the given buttons, and the warning icon unless the caller asks for the
+// information or question icon. Tests install a handler to see the messages
+// and answer them without a modal box.
 
 #include <QString>
 #include <functional>
@@ -14,7 +15,7 @@ enum class MessageButtons { Ok, YesNoCancel, YesNo, YesNoDefaultNo };
 enum class MessageIcon { Warning, Information, Question };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
-MessageAnswer ShowMessage(const QString& text, MessageButtons buttons = MessageButtons::Ok,
+MessageAnswer ShowMessageBox(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::Warning);
 
 using MessageHandler = std::function<MessageAnswer(const QString& text, MessageButtons buttons)>;

@@ -3,7 +3,7 @@
 
 #include "framework/ProfileSettings.h"
 
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "framework/SendMail.h"
 
+#include "files/FileError.h"
+#include "files/PrivateFolder.h"
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
-#include "log/FileError.h"
-#include "log/PrivateFolder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,13 +24,13 @@ constexpr std::string_view kMailFolder = "vorlisk/mail";
 constexpr std::time_t kKeepSeconds = 24 * 60 * 60;
 
 // Writes `bytes` as `name` into a new folder of its own (so that every mail
-// keeps the log's own name for its attachment). Returns the file's path, or
+// keeps the document's own name for its attachment). Returns the file's path, or
 // "" after telling the operator why not.
 std::string WriteMailCopy(const std::string& name, std::string_view bytes)
 {
     PrivateFolder folder = OpenPrivateFolder(UserFolder::Runtime, kMailFolder, true);
     if (!folder.fd.Valid()) {
-        ShowMessage(QString::fromStdString(folder.problem));
+        ShowMessageBox(QString::fromStdString(folder.problem));
         return {};
     }
     std::string sub;
@@ -40,7 +40,7 @@ std::string WriteMailCopy(const std::string& name, std::string_view bytes)
         made = ::mkdirat(folder.fd.Get(), sub.c_str(), 0700) == 0 ? 0 : errno;
     }
     if (made != 0) {
-        ShowMessage(QString::fromStdString(FileErrorMessage(made, folder.path)));
+        ShowMessageBox(QString::fromStdString(FileErrorMessage(made, folder.path)));
         return {};
     }
     const std::string path = folder.path + "/" + sub + "/" + name;
@@ -53,7 +53,7 @@ std::string WriteMailCopy(const std::string& name, std::string_view bytes)
         if (subFd.Valid())
             ::unlinkat(subFd.Get(), name.c_str(), 0);
         ::unlinkat(folder.fd.Get(), sub.c_str(), AT_REMOVEDIR);
-        ShowMessage(QString::fromStdString(err > 0 ? FileErrorMessage(err, path)
+        ShowMessageBox(QString::fromStdString(err > 0 ? FileErrorMessage(err, path)
                                                    : std::string(kFailedToSaveDocumentText)));
         return {};
     }
@@ -76,9 +76,10 @@ bool SendMail::Available() { return !QStandardPaths::findExecutable(QStringLiter
 
 void SendMail::Send(CDocument& document)
 {
-    // A saved log goes as its own file when the mail program can be handed
-    // its name; a name that is not in the locale's encoding cannot pass
-    // through the program's arguments, so such a log goes as a copy too.
+    // A saved document goes as its own file when the mail program can be
+    // handed its name; a name that is not in the locale's encoding cannot
+    // pass through the program's arguments, so such a document goes as a
+    // copy too.
     const std::string& path = document.GetPathName();
     const QByteArray pathBytes(path.data(), static_cast<qsizetype>(path.size()));
     const QString pathArgument = QFile::decodeName(pathBytes);
@@ -90,7 +91,7 @@ void SendMail::Send(CDocument& document)
     Archive archive = Archive::ForStoring();
     document.Serialize(archive);
     document.SetModifiedFlag(wasModified);
-    // The attachment carries the log's own name ("Untitled" for a new log).
+    // The attachment carries the document's own name (its title).
     const std::string copy = WriteMailCopy(PathBytes(document.GetTitle()), archive.Bytes());
     if (!copy.empty())
         Launch(PathText(copy));
@@ -105,14 +106,14 @@ void SendMail::Launch(const QString& file)
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        ShowMessage(kNoMailSystem);
+        ShowMessageBox(kNoMailSystem);
         process->deleteLater();
         emit Finished(false);
     });
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         const bool ok = status == QProcess::NormalExit && exitCode == 0;
         if (!ok)
-            ShowMessage(kSendFailed);
+            ShowMessageBox(kSendFailed);
         process->deleteLater();
         emit Finished(ok);
     });

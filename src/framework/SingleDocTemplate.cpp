@@ -3,10 +3,10 @@
 
 #include "framework/SingleDocTemplate.h"
 
+#include "files/FileError.h"
+#include "files/FileIdentity.h"
 #include "framework/CDocument.h"
 #include "framework/MessageBox.h"
-#include "log/FileError.h"
-#include "log/FileIdentity.h"
 
 #include <utility>
 
@@ -17,7 +17,7 @@ SingleDocTemplate::SingleDocTemplate(CDocument& document, std::function<void()> 
 
 bool SingleDocTemplate::MakeNewDocument()
 {
-    m_document.SetTitle(QStringLiteral("Untitled"));
+    m_document.SetTitle(CDocument::UntitledTitle());
     if (!m_document.OnNewDocument())
         return false;
     m_initialUpdate();
@@ -31,32 +31,34 @@ bool SingleDocTemplate::NewDocument()
     return MakeNewDocument();
 }
 
-SingleDocTemplate::OpenResult SingleDocTemplate::OpenDocumentFile(const std::string& path)
+FileResult SingleDocTemplate::OpenDocumentFile(const std::string& path)
 {
-    // The open log is the file itself, whatever name, link or relative path
-    // leads to it now.
+    using Status = FileResult::Status;
+    // The open document is the file itself, whatever name, link or relative
+    // path leads to it now.
     const std::string& openPath = m_document.GetPathName();
     if (!openPath.empty() && (FullPath(path) == openPath || IsSameFile(path, openPath)))
-        return OpenResult::AlreadyOpen;
+        return FileResult::With(Status::AlreadyOpen);
     if (!m_document.SaveModified())
-        return OpenResult::Cancelled;
-    // The log's path is the file's real path; a file without one (it vanished,
-    // or a link leads nowhere or in a loop) cannot be opened.
+        return FileResult::With(Status::Cancelled);
+    // The document's path is the file's real path; a file without one (it
+    // vanished, or a link leads nowhere or in a loop) cannot be opened.
     const RealPathResult real = RealPath(path);
     if (real.error != 0) {
-        ShowMessage(BytesText(FileErrorMessage(real.error, path)));
-        return OpenResult::CannotOpen;
+        FileResult result = FileResult::With(Status::NotOpened);
+        result.message = FileErrorMessage(real.error, path);
+        result.errorNumber = real.error;
+        ShowMessageBox(BytesText(result.message));
+        return result;
     }
-    bool beganLoading = false;
-    if (!m_document.OnOpenDocument(path, beganLoading)) {
-        if (!beganLoading)
-            return OpenResult::CannotOpen;
+    const FileResult result = m_document.OnOpenDocument(path);
+    if (result.status == Status::Failed)
         MakeNewDocument();
-        return OpenResult::LoadFailed;
-    }
+    if (!result.Ok())
+        return result;
     m_document.SetPathName(real.path);
     m_initialUpdate();
-    return OpenResult::Opened;
+    return result;
 }
 
 bool SingleDocTemplate::OpenRecovered(const std::string& path, std::string text, const FileStamp& diskStamp)

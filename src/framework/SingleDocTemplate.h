@@ -5,11 +5,12 @@
 // The single-document template: one document and one view for the whole run;
 // File New and File Open reuse them.
 
+#include "files/FileResult.h"
+
 #include <functional>
 #include <string>
 
 class CDocument;
-struct FileStamp;
 
 class SingleDocTemplate {
 public:
@@ -19,19 +20,16 @@ public:
 
     CDocument& Document() const { return m_document; }
 
-    // File New: the save prompt, then a new "Untitled" log. False when the
-    // operator cancelled or the new log could not be made.
+    // File New: the save prompt, then a new untitled document. False when
+    // the operator cancelled or the new document could not be made.
     bool NewDocument();
 
-    enum class OpenResult {
-        Opened,        // the file is now the log
-        AlreadyOpen,   // it was the open log already: nothing happened
-        Cancelled,     // the save prompt was cancelled
-        CannotOpen,    // the file could not be opened: the log stays as it was
-        LoadFailed,    // reading failed: a new "Untitled" log replaced the old one
-    };
-    // File Open of `path` (as the operator gave it; messages show it so).
-    OpenResult OpenDocumentFile(const std::string& path);
+    // File Open of `path` (as the operator gave it; messages show it so):
+    // Done (the file is now the document), AlreadyOpen (it was the open
+    // document already: nothing happened), Cancelled (at the save prompt),
+    // NotOpened (the document stays as it was) or Failed (reading began and
+    // failed: a new untitled document replaced the old one).
+    FileResult OpenDocumentFile(const std::string& path);
 
     // Unsaved changes a program left when it died, as the document (see
     // CDocument::OnRecoverDocument), after the save prompt. False when the

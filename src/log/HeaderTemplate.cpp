@@ -3,13 +3,11 @@
 
 #include "log/HeaderTemplate.h"
 
-#include "log/PosixFile.h"
+#include "files/PosixFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,31 +30,16 @@ std::string ReadRegularFile(const char* name, std::size_t cap, bool& wouldBlock)
         return {};
 
     std::string bytes;
-    std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    if (expected > cap)
-        expected = cap;
-    // One more byte than the size says, so a file that grew meanwhile is
-    // still read to its end (up to the cap) without a second allocation.
-    bytes.resize(expected < cap ? expected + 1 : cap);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() >= cap)
-                break;
-            bytes.resize(std::min(cap, bytes.size() * 2 + 4096));
-        }
-        const ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            wouldBlock = errno == EAGAIN;
-            return {};
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    const int err = ReadToEnd(file.Get(), expected, cap, bytes);
+    if (err == EFBIG) {
+        bytes.resize(cap);
+        return bytes;
     }
-    bytes.resize(got);
+    if (err != 0) {
+        wouldBlock = err == EAGAIN;
+        return {};
+    }
     return bytes;
 }
 

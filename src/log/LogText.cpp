@@ -22,7 +22,7 @@ bool StripEndOfLog(TextHolder& holder)
         return false;
     // Copy first: the view into the holder dies when its text changes.
     const std::string kept(text.substr(0, at));
-    holder.ReplaceAll(kept);
+    holder.SetText(kept);
     return true;
 }
 
@@ -40,6 +40,6 @@ bool EnsureEndOfLog(TextHolder& holder)
     stored.reserve(text.size() + kEndOfLogLine.size());
     stored.append(text);
     stored.append(kEndOfLogLine);
-    holder.ReplaceAll(stored);
+    holder.SetText(stored);
     return true;
 }

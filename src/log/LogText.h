@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "log/TextHolder.h"
+#include "text/TextHolder.h"
 
 // Byte offset of the first "END-OF-LOG:" in `text`, or npos when absent.
 // Case-sensitive; the marker may stand anywhere, not only at a line start.

@@ -3,10 +3,10 @@
 
 #include "qso/AddQsoCommand.h"
 
-#include <string>
-
-#include "log/LogLimits.h"
+#include "log/LogSize.h"
 #include "log/LogText.h"
+
+#include <string>
 
 QsoRecord StartingQsoValues()
 {
@@ -19,49 +19,27 @@ QsoRecord StartingQsoValues()
     return record;
 }
 
-bool LogHasRoomFor(std::size_t textBytes, std::size_t lineBytes)
-{
-    // Written so that no sum can wrap around.
-    if (textBytes > kMaxLogBytes || kMaxLogBytes - textBytes < kEndOfLogLine.size())
-        return false;
-    return lineBytes <= kMaxLogBytes - textBytes - kEndOfLogLine.size();
-}
-
-namespace {
-void ClearReceived(QsoRecord& record)
-{
-    record.m_strRcvdCall.clear();
-    record.m_strRcvdNr.clear();
-    record.m_strRcvdObl.clear();
-}
-} // namespace
-
-void RunAddQsoCommand(TextHolder& log, QsoEntryDialog& dialog)
+QsoRecord StartAddQso(TextHolder& log)
 {
     StripEndOfLog(log);
+    return StartingQsoValues();
+}
 
-    QsoRecord& record = dialog.Record();
-    record = StartingQsoValues();
-
-    for (;;) {
-        const int result = dialog.Run();
-        if (result == kQsoDialogOk) {
-            const std::string line = FormatQsoLine(record);
-            // Only the length is read: the text itself is neither copied nor
-            // scanned per contact.
-            if (!LogHasRoomFor(log.Text().size(), line.size())) {
-                // A longer log could be saved but never opened again. The
-                // contact stays in the dialog, so nothing typed is lost.
-                dialog.ReportLogFull();
-                continue;
-            }
-            AppendQsoLine(log, line);
-            record.m_strSentNr = NextSerial(record.m_strSentNr);
-        }
-        ClearReceived(record);
-        // Cancel ends the command; so does a dialog that could not be shown,
-        // which would otherwise be reopened without end.
-        if (result != kQsoDialogOk)
-            return;
+AddQsoAnswer AddQso(TextHolder& log, const QsoRecord& entered)
+{
+    AddQsoAnswer answer;
+    answer.record = entered;
+    const std::string line = FormatQsoLine(entered);
+    // Far from the limit only the length is read: the text itself is neither
+    // copied nor scanned per contact.
+    if (!LogFits(log.Text(), line.size())) {
+        answer.next = AddQsoAnswer::Next::LogFull;
+        return answer;
     }
+    AppendQsoLine(log, line);
+    answer.record.m_strSentNr = NextSerial(entered.m_strSentNr);
+    answer.record.m_strRcvdCall.clear();
+    answer.record.m_strRcvdNr.clear();
+    answer.record.m_strRcvdObl.clear();
+    return answer;
 }

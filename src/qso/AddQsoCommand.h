@@ -2,32 +2,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The Add QSO command: cut the log at its end-of-log marker, then keep
-// opening the entry dialog; every Add appends one "QSO:" line, advances the
-// sent serial number and empties the received fields, until Close.
+// The Add QSO command, one step at a time: it starts by cutting the log at
+// its end-of-log marker; then every press of Add in the entry dialog hands
+// the contact to AddQso, which appends its "QSO:" line and answers what the
+// dialog shows next. The dialog stays open from one contact to the next;
+// nothing here waits for it.
 
-#include "log/TextHolder.h"
 #include "qso/QsoRecord.h"
-
-// What the command needs of the entry dialog.
-class QsoEntryDialog {
-public:
-    virtual ~QsoEntryDialog() = default;
-    virtual QsoRecord& Record() = 0;     // the ten values, kept between passes
-    virtual int Run() = 0;               // 1 OK, 2 Cancel, -1 the dialog could not be shown
-    virtual void ReportLogFull() = 0;    // tell the operator the log has no room for the contact
-};
-
-inline constexpr int kQsoDialogOk = 1;
-inline constexpr int kQsoDialogCancel = 2;
-inline constexpr int kQsoDialogFailed = -1;
+#include "text/TextHolder.h"
 
 // The values every command starts from: no frequency or mode, date
 // 2004-04-10, time 2200, sent serial 001, every other field empty.
 QsoRecord StartingQsoValues();
 
-// True when `lineBytes` more can go after `textBytes` and the log can still
-// take its end-of-log line and stay within the size a log may be opened at.
-bool LogHasRoomFor(std::size_t textBytes, std::size_t lineBytes);
+// The start of a command: cuts the log at its end-of-log marker (the cut
+// alone does not mark the log modified) and returns the values the dialog
+// opens with.
+QsoRecord StartAddQso(TextHolder& log);
 
-void RunAddQsoCommand(TextHolder& log, QsoEntryDialog& dialog);
+// What the dialog does after an Add.
+struct AddQsoAnswer {
+    enum class Next {
+        NextContact, // the contact went in: on to the next one
+        LogFull,     // the log has no room for it: say so, and keep it in the dialog
+    };
+    Next next = Next::NextContact;
+    QsoRecord record; // the values the dialog shows now
+};
+
+// One press of Add with the values `entered`. When the contact's line fits
+// the log (LogFits), it is appended and the dialog goes on with the same
+// values, the sent serial number advanced and the received fields empty.
+// When it does not fit, nothing is appended and the contact stays as it was
+// entered: a longer log could be saved but never opened again.
+AddQsoAnswer AddQso(TextHolder& log, const QsoRecord& entered);

@@ -3,24 +3,25 @@
 
 #include "qso/CQsoDlg.h"
 
+#include "framework/DataExchange.h"
+#include "framework/DialogResult.h"
+#include "framework/DialogUnits.h"
+#include "qso/FieldValidators.h"
+#include "qso/TimeStep.h"
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QValidator>
+
 #include <algorithm>
 #include <array>
 #include <limits>
-
-#include "framework/DataExchange.h"
-#include "framework/DialogUnits.h"
-#include "framework/MessageBox.h"
-#include "qso/TimeStep.h"
+#include <string_view>
 
 namespace {
 
@@ -38,8 +39,9 @@ struct ControlTemplate {
     const char* accessibleName;
 };
 
-constexpr int kCloseButton = 2;
-constexpr int kAddButton = 1;
+// The buttons that end a dialog elsewhere carry its result numbers here too.
+constexpr int kCloseButton = IDCANCEL;
+constexpr int kAddButton = IDOK;
 
 constexpr std::array kControls{
     ControlTemplate{Kind::Label, 0, "Rcvd", 6, 69, 20, 8, nullptr},
@@ -75,73 +77,6 @@ constexpr int kDialogHeight = 106;
 // units in from the dialog's edge.
 constexpr int kGridRight = 151;
 constexpr int kClosedListHeight = 12;
-
-// The frequency list's first item carries a trailing blank as it always
-// has; the line written to the log takes its texts by position, not from here.
-const std::array<const char*, 6> kFrequencyItems{" 1850 ", " 3500", " 7000", "14000", "21000", "28000"};
-const std::array<const char*, 4> kModeItems{"CW", "PH", "RY", "TV"};
-
-// Base of the edit rules: finds what an edit inserted by comparing the new
-// text with the text the field last held. Only typed, pasted or dropped text
-// is checked; text set by the program is taken as it stands.
-class InsertionValidator : public QValidator {
-public:
-    explicit InsertionValidator(QLineEdit& edit) : QValidator(&edit)
-    {
-        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_previous = text; });
-    }
-
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        const qsizetype shorter = std::min(input.size(), m_previous.size());
-        qsizetype prefix = 0;
-        while (prefix < shorter && input[prefix] == m_previous[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < shorter - prefix
-               && input[input.size() - 1 - suffix] == m_previous[m_previous.size() - 1 - suffix])
-            ++suffix;
-        return CheckInserted(input, prefix, input.size() - suffix);
-    }
-
-protected:
-    // The characters [begin, end) of `input` are new.
-    virtual State CheckInserted(QString& input, qsizetype begin, qsizetype end) const = 0;
-
-private:
-    QString m_previous;
-};
-
-// Letters typed or pasted become capitals, one character for one, so the
-// caret stays where it was.
-class UpperCaseValidator final : public InsertionValidator {
-public:
-    using InsertionValidator::InsertionValidator;
-
-protected:
-    State CheckInserted(QString& input, qsizetype begin, qsizetype end) const override
-    {
-        for (qsizetype i = begin; i < end; ++i)
-            input[i] = input[i].toUpper();
-        return Acceptable;
-    }
-};
-
-// Only the digits 0 to 9 can be typed or pasted; anything else is refused whole.
-class DigitsValidator final : public InsertionValidator {
-public:
-    using InsertionValidator::InsertionValidator;
-
-protected:
-    State CheckInserted(QString& input, qsizetype begin, qsizetype end) const override
-    {
-        for (qsizetype i = begin; i < end; ++i) {
-            if (input[i] < QLatin1Char('0') || input[i] > QLatin1Char('9'))
-                return Invalid;
-        }
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -278,16 +213,17 @@ QWidget* CQsoDlg::Control(int number) const
 
 void CQsoDlg::DoDataExchange(DataExchange& dx)
 {
-    DDX_CBIndex(dx, IDC_FREQ, m_nBand);
-    DDX_Text(dx, IDC_RCVD_CALL, m_strRcvdCall);
-    DDX_Text(dx, IDC_DATE, m_strDate);
-    DDX_Text(dx, IDC_SENT_CALL, m_strSentCall);
-    DDX_Text(dx, IDC_RCVD_NR, m_strRcvdNr);
-    DDX_Text(dx, IDC_RCVD_OBL, m_strRcvdObl);
-    DDX_Text(dx, IDC_SENT_NR, m_strSentNr);
-    DDX_Text(dx, IDC_SENT_OBL, m_strSentObl);
-    DDX_Text(dx, IDC_TIME, m_strTime);
-    DDX_CBIndex(dx, IDC_MODE, m_nMode);
+    QsoRecord& r = m_record;
+    DDX_CBIndex(dx, IDC_FREQ, r.m_nBand);
+    DDX_Text(dx, IDC_RCVD_CALL, r.m_strRcvdCall);
+    DDX_Text(dx, IDC_DATE, r.m_strDate);
+    DDX_Text(dx, IDC_SENT_CALL, r.m_strSentCall);
+    DDX_Text(dx, IDC_RCVD_NR, r.m_strRcvdNr);
+    DDX_Text(dx, IDC_RCVD_OBL, r.m_strRcvdObl);
+    DDX_Text(dx, IDC_SENT_NR, r.m_strSentNr);
+    DDX_Text(dx, IDC_SENT_OBL, r.m_strSentObl);
+    DDX_Text(dx, IDC_TIME, r.m_strTime);
+    DDX_CBIndex(dx, IDC_MODE, r.m_nMode);
 }
 
 bool CQsoDlg::UpdateData(bool saveAndValidate)
@@ -304,8 +240,8 @@ bool CQsoDlg::FillLists()
         if (!list)
             return false;
         list->clear();
-        for (const char* item : items)
-            list->addItem(QString::fromLatin1(item));
+        for (const std::string_view item : items)
+            list->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
         return list->count() == static_cast<int>(items.size());
     };
     return fill(IDC_FREQ, kFrequencyItems) && fill(IDC_MODE, kModeItems);
@@ -324,44 +260,22 @@ bool CQsoDlg::OnInitDialog()
     return true;
 }
 
-int CQsoDlg::DoModal()
+bool CQsoDlg::Open()
 {
-    if (!m_keepShown || !isVisible()) {
-        if (!OnInitDialog())
-            return Failed;
-        if (!m_keepShown)
-            return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-        setWindowModality(Qt::ApplicationModal);
-        show();
-    } else if (!OnInitDialog()) {
-        hide();
-        return Failed;
-    }
-    // The window is up already: run this pass without taking it down.
-    QEventLoop loop;
-    m_passLoop = &loop;
-    setResult(0);
-    loop.exec(QEventLoop::DialogExec);
-    m_passLoop = nullptr;
-    const int outcome = result() == QDialog::Accepted ? IDOK : IDCANCEL;
-    if (outcome != IDOK)
-        hide();
-    return outcome;
+    if (!OnInitDialog())
+        return false;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    return true;
 }
 
-void CQsoDlg::done(int result)
+void CQsoDlg::SetRecord(const QsoRecord& record)
 {
-    if (!m_passLoop) {
-        QDialog::done(result);
-        return;
-    }
-    setResult(result);
-    m_passLoop->exit(result);
-    emit finished(result);
-    if (result == QDialog::Accepted)
-        emit accepted();
-    else if (result == QDialog::Rejected)
-        emit rejected();
+    m_record = record;
+    // Each contact starts as a fresh opening would. A window that can no
+    // longer be prepared ends the dialog rather than showing stale values.
+    if (isVisible() && !OnInitDialog())
+        reject();
 }
 
 namespace {
@@ -441,29 +355,13 @@ void CQsoDlg::PressStepButton(int direction)
 void CQsoDlg::OnOK()
 {
     if (UpdateData(true))
-        accept();
+        emit AddPressed(m_record);
 }
 
 void CQsoDlg::OnStepTime(int direction)
 {
     // Read first so that whatever was typed just before is kept.
     UpdateData(true);
-    StepTime(*this, direction);
+    StepTime(m_record, direction);
     UpdateData(false);
-}
-
-QsoDialogEntry::QsoDialogEntry(QWidget* parent) : m_dialog(parent)
-{
-    m_dialog.SetKeepShownBetweenPasses(true);
-}
-
-QsoDialogEntry::~QsoDialogEntry() { m_dialog.hide(); }
-
-void QsoDialogEntry::ReportLogFull()
-{
-    ShowMessage(QStringLiteral(
-        "The log is full: a log can hold at most 1,048,575 bytes, and this contact "
-        "with the END-OF-LOG: line would make it larger. The contact has not been "
-        "added and stays in the dialog.\n\n"
-        "Close the dialog, save this log and start a new log for further contacts."));
 }

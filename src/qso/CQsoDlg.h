@@ -2,26 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The contact entry dialog (dialog 130, caption "QSO"): date, time,
-// frequency and mode on top, the sent and received call, exchange and serial
-// number below, and the buttons Close, +, - and Add. The dialog holds the ten
-// values of one contact as its members; DoDataExchange moves them between
-// the members and the controls.
+// The contact entry dialog (caption "QSO"): date, time, frequency and mode on
+// top, the sent and received call, exchange and serial number below, and the
+// buttons Close, +, - and Add. It takes the ten values of one contact as a
+// QsoRecord and hands them back on every Add; DoDataExchange moves them
+// between the record and the controls. The dialog stays open from one
+// contact to the next until Close (see QsoEntry.h for the command).
+
+#include "qso/QsoRecord.h"
 
 #include <QDialog>
 #include <QFont>
 #include <vector>
 
-#include "qso/AddQsoCommand.h"
-#include "qso/QsoRecord.h"
-
 class DataExchange;
-class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 enum QsoDialogId : int {
-    IDD_QSO = 130,
     IDC_DATE = 1000,
     IDC_TIME = 1001,
     IDC_FREQ = 1002,
@@ -36,22 +35,26 @@ enum QsoDialogId : int {
     IDC_MODE = 1014,
 };
 
-class QEventLoop;
-class QTimer;
-
-class CQsoDlg : public QDialog, public QsoRecord {
+class CQsoDlg : public QDialog {
     Q_OBJECT
 
 public:
-    enum Result : int { IDOK = 1, IDCANCEL = 2, Failed = -1 };
-
     explicit CQsoDlg(QWidget* parent = nullptr);
 
-    // Shows the dialog modally: IDOK after Add, IDCANCEL after Close, Esc or
-    // the close box, Failed (-1) when the window could not be prepared.
-    int DoModal();
+    // The contact the dialog shows. While the dialog is open the controls
+    // show it at once, and it starts as a fresh opening would: focus on the
+    // received call, Add the default button.
+    void SetRecord(const QsoRecord& record);
+    // The values as the controls last handed them over, or as last set.
+    const QsoRecord& Record() const { return m_record; }
 
-    // Controls -> members (true) or members -> controls (false).
+    // Opens the dialog, modal to the whole program, and returns at once: the
+    // lists are filled, the record is written into the controls and the
+    // received call has the focus. False when the window could not be
+    // prepared; it then stays hidden.
+    bool Open();
+
+    // Controls -> record (true) or record -> controls (false).
     bool UpdateData(bool saveAndValidate = true);
     void DoDataExchange(DataExchange& dx);
 
@@ -63,12 +66,10 @@ public:
     // The control with that number (or nullptr), as the exchanges find it.
     QWidget* Control(int number) const;
 
-    // Between one contact and the next the window stays on screen: were it
-    // hidden and shown again, keys typed in between would reach the main
-    // window. Hide() takes it down at the end.
-    void SetKeepShownBetweenPasses(bool keep) { m_keepShown = keep; }
-
-    void done(int result) override;
+signals:
+    // Add was pressed: the controls' values, now also Record(). The dialog
+    // stays open; whoever runs it answers with SetRecord.
+    void AddPressed(const QsoRecord& record);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,28 +85,9 @@ private:
 
     static constexpr int kPressedLookMs = 100;
 
+    QsoRecord m_record;
     std::vector<QWidget*> m_controls; // in creation (template) order
     QPushButton* m_addButton = nullptr;
     QLineEdit* m_firstField = nullptr;
-    bool m_keepShown = false;
-    QEventLoop* m_passLoop = nullptr; // while a kept-shown pass runs
     QTimer* m_releaseTimer = nullptr; // ends the pressed look of + and -
-};
-
-// The entry dialog as the Add QSO command drives it. The log view runs:
-//   QsoDialogEntry entry(parentWidget);
-//   RunAddQsoCommand(viewHolder, entry);
-class QsoDialogEntry : public QsoEntryDialog {
-public:
-    explicit QsoDialogEntry(QWidget* parent = nullptr);
-    ~QsoDialogEntry() override;
-
-    QsoRecord& Record() override { return m_dialog; }
-    int Run() override { return m_dialog.DoModal(); }
-    void ReportLogFull() override;
-
-    CQsoDlg& Dialog() { return m_dialog; }
-
-private:
-    CQsoDlg m_dialog;
 };

@@ -3,17 +3,14 @@
 
 #include "qso/QsoRecord.h"
 
-#include <array>
+#include "text/CharClass.h"
+
 #include <cstdint>
 #include <limits>
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kFrequencies = {
-    " 1850", " 3500", " 7000", "14000", "21000", "28000"};
 constexpr std::string_view kNoFrequency = " ????";
-
-constexpr std::array<std::string_view, 4> kModes = {"CW", "PH", "RY", "TV"};
 constexpr std::string_view kNoMode = " ??";
 
 // The values are copied whole, byte for byte (a NUL inside a value does not
@@ -32,31 +29,23 @@ void AppendLeft(std::string& out, std::string_view value, std::size_t width)
         out.append(width - value.size(), ' ');
 }
 
-// White space as the C locale's isspace sees it.
-constexpr bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
 std::string_view FrequencyText(int band)
 {
-    if (band >= 0 && static_cast<std::size_t>(band) < kFrequencies.size())
-        return kFrequencies[static_cast<std::size_t>(band)];
-    return kNoFrequency;
+    if (band < 0 || static_cast<std::size_t>(band) >= kFrequencyItems.size())
+        return kNoFrequency;
+    std::string_view item = kFrequencyItems[static_cast<std::size_t>(band)];
+    while (!item.empty() && item.back() == ' ')
+        item.remove_suffix(1);
+    return item;
 }
 
 std::string_view ModeText(int mode)
 {
-    if (mode >= 0 && static_cast<std::size_t>(mode) < kModes.size())
-        return kModes[static_cast<std::size_t>(mode)];
-    return kNoMode;
+    if (mode < 0 || static_cast<std::size_t>(mode) >= kModeItems.size())
+        return kNoMode;
+    return kModeItems[static_cast<std::size_t>(mode)];
 }
 
 std::string FormatQsoLine(const QsoRecord& r)

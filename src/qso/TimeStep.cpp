@@ -3,6 +3,8 @@
 
 #include "qso/TimeStep.h"
 
+#include "text/CharClass.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,17 +14,6 @@
 namespace {
 
 constexpr int kMinutesPerDay = 1440;
-
-// White space as the C locale's isspace sees it.
-constexpr bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Trim white space, put '0' in front up to four characters, keep the first four.
 std::string NormaliseTime(std::string_view time)

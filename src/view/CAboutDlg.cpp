@@ -4,6 +4,7 @@
 #include "view/CAboutDlg.h"
 
 #include "framework/DialogUnits.h"
+#include "view/ProgramIcon.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -73,14 +74,3 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 int CAboutDlg::DoModal() { return exec(); }
 
 void CAboutDlg::reject() { done(IDCANCEL); }
-
-QIcon VorliskIcon()
-{
-    // The prepared renderings, the same whether or not an SVG icon engine is
-    // installed; the desktop's own theme holds the scalable drawing.
-    QIcon icon;
-    for (const int size : kVorliskIconSizes)
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vorlisk.png").arg(size),
-                     QSize(size, size));
-    return icon;
-}

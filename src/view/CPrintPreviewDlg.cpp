@@ -14,6 +14,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,10 +24,12 @@ constexpr int kGap = 12;    // between two pages side by side
 } // namespace
 
 // Draws the shown pages on a grey ground, scaled to fit the view (zoom level
-// 0) or larger, from the same page drawing that goes to the printer.
+// 0) or larger, from the same page drawing that goes to the printer. It has
+// its own copy of the laid-out log (the pages themselves are shared): as a
+// child widget it outlives the dialog's members.
 class CPrintPreviewDlg::Canvas : public QWidget {
 public:
-    explicit Canvas(const PrintedLog& log) : m_log(log)
+    explicit Canvas(PrintedLog log) : m_log(std::move(log))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -95,7 +98,7 @@ protected:
     }
 
 private:
-    const PrintedLog& m_log;
+    const PrintedLog m_log;
     int m_firstPage = 1;
     int m_pagesShown = 1;
     qreal m_scale = 1;

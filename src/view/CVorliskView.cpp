@@ -3,9 +3,8 @@
 
 #include "view/CVorliskView.h"
 
-#include "log/LogLimits.h"
-#include "qso/AddQsoCommand.h"
-#include "qso/CQsoDlg.h"
+#include "log/LogSize.h"
+#include "qso/QsoEntry.h"
 #include "view/LogClipboardData.h"
 
 #include <QAccessible>
@@ -212,7 +211,7 @@ std::string_view CVorliskView::Text() const
     return {bytes, static_cast<std::size_t>(length)};
 }
 
-void CVorliskView::ReplaceAll(std::string_view text)
+void CVorliskView::SetText(std::string_view text)
 {
     ++m_programChange;
     Send(SCI_SETUNDOCOLLECTION, 0);
@@ -267,27 +266,6 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     emit EditStateChanged();
 }
 
-std::size_t CVorliskView::TypingRoom(std::string_view text, std::size_t removeStart, std::size_t removeEnd)
-{
-    removeEnd = std::min(removeEnd, text.size());
-    removeStart = std::min(removeStart, removeEnd);
-    const std::string_view head = text.substr(0, removeStart);
-    const std::string_view tail = text.substr(removeEnd);
-    const std::size_t size = head.size() + tail.size();
-    std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
-    // Far from the limit the marker search is not needed at all.
-    if (size + kEndOfLogLine.size() >= kMaxLogBytes) {
-        const std::size_t overlap = kEndOfLogMarker.size() - 1;
-        std::string join(head.substr(head.size() - std::min(head.size(), overlap)));
-        join.append(tail.substr(0, overlap));
-        if (head.find(kEndOfLogMarker) != std::string_view::npos ||
-            tail.find(kEndOfLogMarker) != std::string_view::npos ||
-            join.find(kEndOfLogMarker) != std::string::npos)
-            limit = kMaxLogBytes;
-    }
-    return size < limit ? limit - size : 0;
-}
-
 void CVorliskView::InstallLeanAccessibility()
 {
     // Factories installed last are asked first; the editor installs its own
@@ -303,7 +281,7 @@ void CVorliskView::SetSavePoint() { Send(SCI_SETSAVEPOINT); }
 
 void CVorliskView::LimitInsertion(int length)
 {
-    if (length < 0 || static_cast<std::size_t>(length) <= TypingRoom(Text()))
+    if (length <= 0 || LogFits(Text(), static_cast<std::size_t>(length)))
         return;
     // An insertion that does not fit is refused whole, with a beep and a
     // message: the operator sees that nothing went in, and no paste is ever
@@ -328,7 +306,7 @@ bool CVorliskView::RefuseTyping(std::size_t bytes)
         return false;
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (bytes <= TypingRoom(Text(), start, end))
+    if (LogFits(Text(), bytes, start, end))
         return false;
     ReportLimit();
     return true;
@@ -394,11 +372,7 @@ void CVorliskView::inputMethodEvent(QInputMethodEvent* e)
     QsciScintillaBase::inputMethodEvent(e);
 }
 
-void CVorliskView::OnAddQso()
-{
-    QsoDialogEntry entry(window());
-    RunAddQsoCommand(*this, entry);
-}
+void CVorliskView::OnAddQso() { StartAddQsoCommand(*this, window()); }
 
 bool CVorliskView::IsMappedKey(int qtKey, int scintillaModifiers)
 {
@@ -445,7 +419,7 @@ bool CVorliskView::ReplaceSelection(std::string_view bytes)
 {
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (bytes.size() > TypingRoom(Text(), start, end)) {
+    if (!LogFits(Text(), bytes.size(), start, end)) {
         ReportLimit();
         return false;
     }
@@ -571,8 +545,8 @@ bool CVorliskView::DropBytes(long position, std::string_view bytes, bool fromThi
         return true;
     }
     const bool takeAway = fromThisView && moving;
-    const std::string_view text = Text();
-    if (bytes.size() > (takeAway ? TypingRoom(text, start, end) : TypingRoom(text))) {
+    const bool fits = takeAway ? LogFits(Text(), bytes.size(), start, end) : LogFits(Text(), bytes.size());
+    if (!fits) {
         ReportLimit();
         return false;
     }

@@ -6,7 +6,7 @@
 // one class that speaks to QScintilla. Everything else reaches the text through
 // the TextHolder face.
 
-#include "log/TextHolder.h"
+#include "text/TextHolder.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -24,7 +24,7 @@ public:
 
     // TextHolder: the log's bytes, exactly as they stand.
     std::string_view Text() const override;
-    void ReplaceAll(std::string_view text) override;
+    void SetText(std::string_view text) override;
     void AppendAtEnd(std::string_view text) override;
 
     // After every New and Open: the fixed-pitch font (and the tab stops that
@@ -47,15 +47,9 @@ public:
     static bool CanPaste();
 
     // The Add QSO command: cut the log at its end-of-log marker, then enter
-    // contacts one after another until the entry dialog is closed.
+    // contacts one after another in the entry dialog until it is closed
+    // (the dialog runs on; this returns at once).
     void OnAddQso();
-
-    // How many bytes can still be typed into `text` once its bytes
-    // [removeStart, removeEnd) are gone (a selection that typing replaces).
-    // Room is kept for the end-of-log line when the text lacks its marker,
-    // so that whatever is typed can always be saved and opened again.
-    static std::size_t TypingRoom(std::string_view text, std::size_t removeStart = 0,
-                                  std::size_t removeEnd = 0);
 
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line

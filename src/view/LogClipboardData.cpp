@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/LogClipboardData.h"
 
-#include "log/LineEnds.h"
-#include "log/ReadableText.h"
+#include "text/LineEnds.h"
+#include "text/ReadableText.h"
 
 namespace {
 const QString kTextPlain = QStringLiteral("text/plain");

@@ -256,10 +256,6 @@ void LogPrinter::SetPrintDialogStep(DialogStep step)
     m_printDialogStep = std::move(step);
 }
 
-void LogPrinter::SetSetupDialogStep(DialogStep step)
-{
-    m_setupDialogStep = std::move(step);
-}
 
 QString LogPrinter::JobName(const QString& documentTitle)
 {
@@ -310,7 +306,7 @@ bool LogPrinter::PrintDirectTo(const PrintSource& source, const QString& printer
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (printerName.isEmpty() || info.isNull()) {
-        ShowMessage(QString::fromLatin1(kCouldNotStart));
+        ShowMessageBox(QString::fromLatin1(kCouldNotStart));
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
@@ -321,8 +317,7 @@ bool LogPrinter::PrintSetup()
 {
     if (m_busy)
         return false;
-    const DialogStep& step = m_setupDialogStep ? m_setupDialogStep : DialogStep(RunSetupDialog);
-    const bool accepted = step(Printer(), m_mainWindow);
+    const bool accepted = RunSetupDialog(Printer(), m_mainWindow);
     PreparePrinter(Printer());
     return accepted;
 }
@@ -343,7 +338,7 @@ bool LogPrinter::RunJob(QPrinter& printer, const PrintSource& source, bool onlyC
 
     const std::optional<PrintedLog> log = PrintedLog::Make(source, printer);
     if (!log || !printer.isValid()) {
-        ShowMessage(QString::fromLatin1(kCouldNotStart));
+        ShowMessageBox(QString::fromLatin1(kCouldNotStart));
         return false;
     }
     const std::vector<int> pages = PagesToPrint(printer, log->PageCount(), onlyChosenPages);
@@ -359,7 +354,7 @@ bool LogPrinter::RunJob(QPrinter& printer, const PrintSource& source, bool onlyC
     QPainter painter;
     if (!painter.begin(&printer)) {
         progress.hide();
-        ShowMessage(QString::fromLatin1(kCouldNotStart));
+        ShowMessageBox(QString::fromLatin1(kCouldNotStart));
         return false;
     }
 
@@ -387,7 +382,7 @@ bool LogPrinter::RunJob(QPrinter& printer, const PrintSource& source, bool onlyC
     progress.hide();
 
     if (failed)
-        ShowMessage(QString::fromLatin1(kPrintingFailed));
+        ShowMessageBox(QString::fromLatin1(kPrintingFailed));
     return !cancelled && !failed;
 }
 
@@ -398,7 +393,7 @@ void LogPrinter::Preview(const PrintSource& source, int& previewPages)
     PreparePrinter(Printer());
     const std::optional<PrintedLog> log = PrintedLog::Make(source, Printer());
     if (!log) {
-        ShowMessage(QString::fromLatin1(kCommandFailed));
+        ShowMessageBox(QString::fromLatin1(kCommandFailed));
         return;
     }
 

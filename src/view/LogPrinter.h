@@ -40,12 +40,9 @@ public:
 
     int PageCount() const { return m_layout->PageCount(); }
     const PageLayout& Layout() const { return *m_layout; }
-    // Paper size and printable area in printer pixels, with the paper's
-    // top-left corner as origin.
+    // Paper size in printer pixels.
     QSizeF PaperSize() const { return m_paper; }
-    QRectF PrintableArea() const { return m_area; }
     int Resolution() const { return m_resolution; }
-    qreal LineHeight() const { return m_lineHeight; }
     // The view's font sized in points, which a painter on the printer scales.
     const QFont& Font() const { return m_font; }
     const QString& DocumentTitle() const { return m_title; }
@@ -62,7 +59,7 @@ private:
     PrintedLog() = default;
     std::shared_ptr<const PageLayout> m_layout;
     QSizeF m_paper;
-    QRectF m_area;
+    QRectF m_area; // printable area in printer pixels, the paper's top-left corner as origin
     int m_resolution = 0;
     qreal m_lineHeight = 0;
     qreal m_ascent = 0;
@@ -88,13 +85,8 @@ public:
     bool PrintSetup();                           // printer choice kept for later jobs
     void Preview(const PrintSource& source, int& previewPages); // previewPages: 1 or 2
 
-    // Replace the print or printer-setup dialog (tests); nullptr restores it.
+    // Replace the print dialog (tests); nullptr restores it.
     void SetPrintDialogStep(DialogStep step);
-    void SetSetupDialogStep(DialogStep step);
-
-    // The real dialogs; they run when no step replaces them.
-    static bool RunPrintDialog(QPrinter& printer, QWidget* parent);
-    static bool RunSetupDialog(QPrinter& printer, QWidget* parent);
 
     // The print job's name: the document title cut to 31 characters.
     static QString JobName(const QString& documentTitle);
@@ -105,11 +97,13 @@ signals:
     void PageStarting(int pageNumber);
 
 private:
+    // The real dialogs; the print dialog runs when no step replaces it.
+    static bool RunPrintDialog(QPrinter& printer, QWidget* parent);
+    static bool RunSetupDialog(QPrinter& printer, QWidget* parent);
     bool RunJob(QPrinter& printer, const PrintSource& source, bool onlyChosenPages);
 
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<QPrinter> m_printer;
     DialogStep m_printDialogStep;
-    DialogStep m_setupDialogStep;
     bool m_busy = false;
 };

@@ -40,7 +40,6 @@ public:
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     // Lines of one page, index from 0.
     const QStringList& Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
-    int LinesPerPage() const { return m_linesPerPage; }
 
     // The steps of the layout, usable on their own.
     static QString DecodeForPrint(const std::string& bytes);

@@ -8,7 +8,7 @@
 #include "AppFixture.h"
 #include "Helper.h"
 
-#include "log/RecoveryCopy.h"
+#include "files/RecoveryCopy.h"
 
 #include "frame/CMainFrame.h"
 

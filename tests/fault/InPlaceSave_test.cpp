@@ -11,7 +11,7 @@
 #include "Generation.h"
 #include "Helper.h"
 
-#include "log/RecoveryCopy.h"
+#include "files/RecoveryCopy.h"
 
 #include <gtest/gtest.h>
 

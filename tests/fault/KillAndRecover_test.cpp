@@ -10,8 +10,9 @@
 #include "Child.h"
 #include "TestFiles.h"
 
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryRecord.h"
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryRecord.h"
+#include "log/LogLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +289,7 @@ TEST_F(KillAndRecover, AKillWhileTheCopyIsWrittenLeavesTheCopyBeforeItWhole)
             const char* saved = std::getenv("XDG_STATE_HOME");
             const std::string old = saved ? saved : "";
             ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
-            LeftoverRecoveries f = ClaimLeftoverRecoveries();
+            LeftoverRecoveries f = ClaimLeftoverRecoveries(kMaxLogBytes);
             ::setenv("XDG_STATE_HOME", old.c_str(), 1);
             return f;
         }();

@@ -19,8 +19,8 @@
 //   state FILE    writes the log text to FILE; "path <path>", "modified <0|1>", "state"
 //   exit          Exit as the menu does; after the normal end, "exited"
 #include "app/CVorliskApp.h"
+#include "document/CVorliskDoc.h"
 #include "framework/MessageBox.h"
-#include "log/CVorliskDoc.h"
 #include "qso/AddQsoCommand.h"
 #include "view/CVorliskView.h"
 
@@ -52,30 +52,24 @@ std::deque<std::string> Answers()
     return answers;
 }
 
-// Contacts with a different call each; the sent serial number counts them.
-class Contacts : public QsoEntryDialog {
-public:
-    explicit Contacts(long count) : m_left(count) {}
-    QsoRecord& Record() override { return m_record; }
-    int Run() override
-    {
-        // Each pass of the real entry dialog runs the window's events.
+// The Add QSO command with `count` contacts (fewer than 0: without end),
+// handed over as the entry dialog hands them on Add, with the window's
+// events handled between them as they are while the operator types. Each
+// contact has a different call; the sent serial number counts them.
+void AddContacts(TextHolder& log, long count)
+{
+    QsoRecord record = StartAddQso(log);
+    for (long made = 1; count < 0 || made <= count; ++made) {
         QCoreApplication::processEvents();
-        if (m_left == 0)
-            return kQsoDialogCancel;
-        if (m_left > 0)
-            --m_left;
-        m_record.m_strRcvdCall = "OK" + std::to_string(++m_made % 10) + "AB";
-        m_record.m_strRcvdNr = "599";
-        return kQsoDialogOk;
+        record.m_strRcvdCall = "OK" + std::to_string(made % 10) + "AB";
+        record.m_strRcvdNr = "599";
+        const AddQsoAnswer answer = AddQso(log, record);
+        if (answer.next == AddQsoAnswer::Next::LogFull)
+            std::cout << "log-full" << std::endl;
+        record = answer.record;
     }
-    void ReportLogFull() override { std::cout << "log-full" << std::endl; }
-
-private:
-    QsoRecord m_record = StartingQsoValues();
-    long m_left; // < 0: no end
-    long m_made = 0;
-};
+    QCoreApplication::processEvents();
+}
 
 void Type(QWidget* view, const std::string& text)
 {
@@ -140,13 +134,11 @@ int main(int argc, char** argv)
                 Type(app.View(), rest);
                 std::cout << "typed" << std::endl;
             } else if (command == "add") {
-                Contacts contacts(std::stol(rest));
-                RunAddQsoCommand(*app.View(), contacts);
+                AddContacts(*app.View(), std::stol(rest));
                 std::cout << "added" << std::endl;
             } else if (command == "add-forever") {
                 std::cout << "adding" << std::endl;
-                Contacts contacts(-1);
-                RunAddQsoCommand(*app.View(), contacts);
+                AddContacts(*app.View(), -1);
             } else if (command == "save") {
                 app.OnFileSave();
                 std::cout << "saved" << std::endl;

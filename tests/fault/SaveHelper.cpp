@@ -20,10 +20,10 @@
 // succeeded, 3 when it failed, 2 on wrong use.
 #include "Generation.h"
 
+#include "MemoryTextHolder.h"
+#include "document/CVorliskDoc.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
-#include "log/CVorliskDoc.h"
-#include "log/MemoryTextHolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +35,19 @@
 
 namespace {
 
-class NoNameDialogs : public FileDialogs {
+// Save As chooses `answer`; with none, a request for a name is printed and
+// cancelled.
+class ScriptedDialogs : public FileDialogs {
+public:
+    std::optional<std::string> answer;
+
 protected:
     std::optional<std::string> ChooseOpenPath(QWidget*) override { return std::nullopt; }
     std::optional<std::string> ChooseSavePath(QWidget*, const std::string&) override
     {
-        std::cout << "ASKED-FOR-NAME" << std::endl;
-        return std::nullopt;
+        if (!answer)
+            std::cout << "ASKED-FOR-NAME" << std::endl;
+        return answer;
     }
 };
 
@@ -64,27 +70,26 @@ int main(int argc, char** argv)
         std::cout << "MESSAGE: " << text.toStdString() << std::endl;
         return MessageAnswer::Ok;
     });
-    NoNameDialogs dialogs;
+    ScriptedDialogs dialogs;
     MemoryTextHolder holder;
     CVorliskDoc doc;
     doc.SetView(&holder);
     doc.SetFileDialogs(&dialogs);
 
     if (mode == "loop") {
-        doc.SetPathName(target, false);
+        doc.SetPathName(target);
         std::uint64_t gen = std::strtoull(argv[3], nullptr, 10);
         std::cout << "ready" << std::endl;
         for (;; ++gen) {
-            holder.ReplaceAll(fault::GenerationBytes(gen));
+            holder.SetText(fault::GenerationBytes(gen));
             doc.SetModifiedFlag(true);
-            if (!doc.DoFileSave())
+            if (!doc.DoFileSave().Ok())
                 return 4;
         }
     }
 
     if (mode == "open") {
-        bool beganLoading = false;
-        if (doc.OnOpenDocument(target, beganLoading))
+        if (doc.OnOpenDocument(target).Ok())
             std::cout << "OPENED " << holder.Str().size() << std::endl;
         else
             std::cout << "NOT-OPENED" << std::endl;
@@ -100,14 +105,16 @@ int main(int argc, char** argv)
 
     if (mode != "save" && mode != "saveas")
         return 2;
-    holder.ReplaceAll(ReadAll(argv[3]));
+    holder.SetText(ReadAll(argv[3]));
     doc.SetModifiedFlag(true);
+    if (mode == "saveas")
+        dialogs.answer = target;
     const auto save = [&] {
         if (mode == "save") {
-            doc.SetPathName(target, false);
-            return doc.DoFileSave();
+            doc.SetPathName(target);
+            return doc.DoFileSave().Ok();
         }
-        return doc.DoSave(&target, false);
+        return doc.DoSaveAs().Ok();
     };
     if (save())
         return 0;

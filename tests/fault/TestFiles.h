@@ -5,6 +5,8 @@
 // Plain POSIX file helpers for the fault tests, independent of the code
 // under test.
 
+#include "FolderNames.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -43,20 +45,7 @@ inline std::string Difference(const std::string& actual, const std::string& expe
         ", first difference at byte " + std::to_string(i);
 }
 
-inline std::vector<std::string> ListFolder(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+inline std::vector<std::string> ListFolder(const std::string& dir) { return FolderNames(dir); }
 
 // A fresh folder with its real path (no symlinks in it), removed at the end.
 class TempFolder {

@@ -7,7 +7,7 @@
 // text doubles every "&".
 #include "FuzzCheck.h"
 #include "app/RecentFileList.h"
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,8 +5,8 @@
 // whatever is taken for a recovery file is exactly one record, which the
 // program would write back byte for byte; its text never exceeds a log.
 #include "FuzzCheck.h"
+#include "files/RecoveryRecord.h"
 #include "log/LogLimits.h"
-#include "log/RecoveryRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const ParsedRecovery parsed = ParseRecoveryFile(bytes);
+    const ParsedRecovery parsed = ParseRecoveryFile(bytes, kMaxLogBytes);
     if (!parsed.ok) {
         FUZZ_CHECK(!parsed.problem.empty());
         return 0;

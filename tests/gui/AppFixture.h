@@ -6,11 +6,11 @@
 // dialogs and message boxes answered by the test.
 
 #include "app/CVorliskApp.h"
+#include "document/CVorliskDoc.h"
 #include "framework/CDocument.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBox.h"
 #include "framework/ProfileSettings.h"
-#include "log/CVorliskDoc.h"
 #include "view/CVorliskView.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 // The About box: texts, layout on the dialog-unit grid, how it closes, and the
 // program icon it shows.
 #include "view/CAboutDlg.h"
+#include "view/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -235,11 +236,14 @@ TEST(VorliskIcon, PreparedRenderingsAtEverySize)
     }
 }
 
-TEST(VorliskIcon, DrawingsAreInTheResources)
+// The scalable drawings are installed for the desktop's icon theme, not
+// built into the program.
+TEST(VorliskIcon, DrawingsAreInTheSources)
 {
-    for (const char* path : {":/icons/vorlisk.svg", ":/icons/vorlisk-document.svg"}) {
-        SCOPED_TRACE(path);
-        QFile file(path);
+    for (const char* name : {"vorlisk.svg", "vorlisk-document.svg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFile::exists(QStringLiteral(":/icons/") + QLatin1String(name)));
+        QFile file(QStringLiteral(VORLISK_SOURCE_DIR "/src/res/icons/") + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray svg = file.readAll();
         EXPECT_TRUE(svg.contains("<svg"));

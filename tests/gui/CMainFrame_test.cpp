@@ -253,7 +253,7 @@ TEST(CMainFrame, EveryMenuCommandIsReachableByNumberAndMenusShowNoIcons)
             EXPECT_FALSE(action->isIconVisibleInMenu() && !action->icon().isNull());
         }
     }
-    EXPECT_EQ(frame.Action(ID_FILE_PRINT_DIRECT), nullptr);
+    EXPECT_EQ(frame.Action(57608), nullptr); // printing without a dialog: no menu command
     EXPECT_EQ(frame.Action(12345), nullptr);
 }
 
@@ -424,40 +424,40 @@ TEST_F(ShownFrame, ToolTipsAreTheSecondPartOfThePromptAndAddQsoHasNone)
 
 TEST_F(ShownFrame, MessagePaneShowsReadyOrTheHoveredCommandsPrompt)
 {
-    EXPECT_EQ(frame.Message(), "Ready");
+    EXPECT_EQ(frame.StatusText(), "Ready");
 
     // Mouse over a toolbar button and away again (on a real display the
     // enter and leave events arrive a little later).
     auto hover = [&](QWidget* widget, const QString& expected) {
         QTest::mouseMove(widget, widget->rect().center());
-        return QTest::qWaitFor([&] { return frame.Message() == expected; });
+        return QTest::qWaitFor([&] { return frame.StatusText() == expected; });
     };
-    EXPECT_TRUE(hover(ButtonFor(ID_ADD_QSO), "Add QSO")) << frame.Message().toStdString();
-    EXPECT_TRUE(hover(frame.View(), "Ready")) << frame.Message().toStdString();
-    EXPECT_TRUE(hover(ButtonFor(ID_FILE_SAVE), "Save the active document")) << frame.Message().toStdString();
-    EXPECT_TRUE(hover(frame.View(), "Ready")) << frame.Message().toStdString();
+    EXPECT_TRUE(hover(ButtonFor(ID_ADD_QSO), "Add QSO")) << frame.StatusText().toStdString();
+    EXPECT_TRUE(hover(frame.View(), "Ready")) << frame.StatusText().toStdString();
+    EXPECT_TRUE(hover(ButtonFor(ID_FILE_SAVE), "Save the active document")) << frame.StatusText().toStdString();
+    EXPECT_TRUE(hover(frame.View(), "Ready")) << frame.StatusText().toStdString();
 
     // An item highlighted in an open menu, then the menu closes.
     QMenu* edit = MenuNamed(frame, "&Edit");
     edit->popup(frame.mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
     edit->setActiveAction(frame.Action(ID_EDIT_PASTE));
-    EXPECT_EQ(frame.Message(), "Insert Clipboard contents");
+    EXPECT_EQ(frame.StatusText(), "Insert Clipboard contents");
     edit->setActiveAction(frame.Action(ID_ADD_QSO));
-    EXPECT_EQ(frame.Message(), "Add QSO");
+    EXPECT_EQ(frame.StatusText(), "Add QSO");
     edit->hide();
-    EXPECT_EQ(frame.Message(), "Ready");
+    EXPECT_EQ(frame.StatusText(), "Ready");
 
     // Status tips from anywhere in the window; an empty one means idle, and
     // so does a cleared message.
     QStatusTipEvent tip("Open this document");
     QApplication::sendEvent(frame.menuBar(), &tip);
-    EXPECT_EQ(frame.Message(), "Open this document");
+    EXPECT_EQ(frame.StatusText(), "Open this document");
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(frame.menuBar(), &none);
-    EXPECT_EQ(frame.Message(), "Ready");
+    EXPECT_EQ(frame.StatusText(), "Ready");
     frame.statusBar()->clearMessage();
-    EXPECT_EQ(frame.Message(), "Ready");
+    EXPECT_EQ(frame.StatusText(), "Ready");
 }
 
 TEST(CMainFrame, StatusTipsAreTheFirstPartOfThePrompt)
@@ -493,7 +493,7 @@ TEST(CommandPrompts, SplitIntoStatusPromptAndToolTip)
         {57631, "Open this document", ""},
         {57632, "", ""},
         {57615, "", ""},
-        {ID_FILE_PRINT_DIRECT, "", ""},
+        {57608, "", ""}, // printing without a dialog has a number but no prompt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

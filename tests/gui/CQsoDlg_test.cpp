@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "qso/CQsoDlg.h"
+#include "qso/QsoEntry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,14 +24,19 @@
 #include <string>
 #include <vector>
 
+#include "MemoryTextHolder.h"
+#include "framework/DialogResult.h"
 #include "framework/MessageBox.h"
 #include "log/LogLimits.h"
-#include "log/MemoryTextHolder.h"
 
 namespace {
 
-constexpr int kAdd = 1;
-constexpr int kClose = 2;
+constexpr int kAdd = IDOK;
+constexpr int kClose = IDCANCEL;
+
+// How one pass of the dialog ended: with Add (the values handed over) or
+// with Close.
+enum class PassEnd { Added, Closed };
 
 QWidget* Focused() { return QApplication::focusWidget(); }
 
@@ -79,24 +85,36 @@ bool WaitForText(const QLineEdit* edit, const QString& text)
     return QTest::qWaitFor([&] { return edit->text() == text; });
 }
 
-// Opens the dialog modally, runs `operate` while it is up (the operator's
-// part: it must end the dialog) and returns the dialog's result.
-int RunModal(CQsoDlg& dlg, const std::function<void(CQsoDlg&)>& operate)
+// The dialog's record with a change made to it.
+void Change(CQsoDlg& dlg, const std::function<void(QsoRecord&)>& change)
 {
-    bool operated = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        operated = true;
-        if (!QTest::qWaitForWindowActive(&dlg))
-            ADD_FAILURE() << "the dialog did not become active";
-        operate(dlg);
-        if (dlg.isVisible()) {
-            ADD_FAILURE() << "the dialog was left open";
-            dlg.reject();
-        }
+    QsoRecord record = dlg.Record();
+    change(record);
+    dlg.SetRecord(record);
+}
+
+// One pass of the dialog, as the Add QSO command runs one contact: opens it,
+// runs `operate` (the operator's part: it must end the pass with Add or
+// Close) and says how the pass ended. The command would keep the dialog open
+// after Add; here Add ends the pass.
+PassEnd RunPass(CQsoDlg& dlg, const std::function<void(CQsoDlg&)>& operate)
+{
+    bool added = false;
+    const QMetaObject::Connection onAdd = QObject::connect(&dlg, &CQsoDlg::AddPressed, &dlg, [&] {
+        added = true;
+        dlg.accept();
     });
-    const int result = dlg.DoModal();
-    EXPECT_TRUE(operated) << "the dialog never ran its event loop";
-    return result;
+    EXPECT_TRUE(dlg.Open()) << "the dialog could not be prepared";
+    // Keys go to the focus widget once the dialog's window is active.
+    if (!QTest::qWaitFor([&] { return dlg.isActiveWindow() && dlg.isAncestorOf(QApplication::focusWidget()); }))
+        ADD_FAILURE() << "the dialog did not become active";
+    operate(dlg);
+    QObject::disconnect(onAdd);
+    if (dlg.isVisible()) {
+        ADD_FAILURE() << "the dialog was left open";
+        dlg.reject();
+    }
+    return added ? PassEnd::Added : PassEnd::Closed;
 }
 
 // The dialog template, control by control, in dialog units.
@@ -172,7 +190,7 @@ TEST(CQsoDlg, TemplateControlsAtTheirGridPlaceAtAnyFontSize)
         const CQsoDlg fresh;
         EXPECT_EQ(fresh.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         EXPECT_EQ(fresh.font().pointSize(), 8);
-        EXPECT_EQ(static_cast<const QsoRecord&>(fresh), QsoRecord{});
+        EXPECT_EQ(fresh.Record(), QsoRecord{});
     }
     for (const QFont& font : {CQsoDlg::DefaultDialogFont(), LargeFont()}) {
         SCOPED_TRACE(font.pointSize());
@@ -270,7 +288,7 @@ TEST(CQsoDlg, OpeningFillsTheListsAndTabFollowsTheTemplate)
     QStringList freq;
     QStringList mode;
     QList<int> tabs;
-    const int result = RunModal(dlg, [&](CQsoDlg& d) {
+    const PassEnd result = RunPass(dlg, [&](CQsoDlg& d) {
         for (int i = 0; i < List(d, IDC_FREQ)->count(); ++i)
             freq << List(d, IDC_FREQ)->itemText(i);
         for (int i = 0; i < List(d, IDC_MODE)->count(); ++i)
@@ -282,7 +300,7 @@ TEST(CQsoDlg, OpeningFillsTheListsAndTabFollowsTheTemplate)
         }
         Press(Qt::Key_Escape);
     });
-    EXPECT_EQ(result, CQsoDlg::IDCANCEL);
+    EXPECT_EQ(result, PassEnd::Closed);
     EXPECT_EQ(freq, QStringList({" 1850 ", " 3500", " 7000", "14000", "21000", "28000"}));
     EXPECT_EQ(mode, QStringList({"CW", "PH", "RY", "TV"}));
     EXPECT_EQ(tabs, QList<int>({1006, 1007, 1008, kClose, 1009, 1010, kAdd, 1000, 1001, 1002, 1014, 1003,
@@ -314,10 +332,10 @@ TEST(CQsoDlg, EveryOpeningStartsOnTheReceivedCallWithAddAsDefault)
          }},
         {"last", [](CQsoDlg&) { Press(Qt::Key_Escape); }},
     };
-    const int expected[] = {CQsoDlg::IDCANCEL, CQsoDlg::IDCANCEL, CQsoDlg::IDOK, CQsoDlg::IDCANCEL};
+    const PassEnd expected[] = {PassEnd::Closed, PassEnd::Closed, PassEnd::Added, PassEnd::Closed};
     for (std::size_t i = 0; i < std::size(openings); ++i) {
         SCOPED_TRACE(openings[i].name);
-        const int result = RunModal(dlg, [&](CQsoDlg& d) {
+        const PassEnd result = RunPass(dlg, [&](CQsoDlg& d) {
             EXPECT_EQ(FocusedNumber(), IDC_RCVD_CALL);
             EXPECT_TRUE(Button(d, kAdd)->isDefault());
             for (int other : {kClose, int{IDC_PLUS}, int{IDC_MINUS}})
@@ -333,11 +351,11 @@ TEST(CQsoDlg, UpperCaseFieldsCapitaliseTypedAndPastedLetters)
     for (int number : {IDC_RCVD_CALL, IDC_RCVD_OBL, IDC_DATE, IDC_SENT_CALL, IDC_SENT_OBL}) {
         SCOPED_TRACE(number);
         CQsoDlg dlg;
-        dlg.m_strDate = "kept as set"; // the program's own text is not changed
+        Change(dlg, [](QsoRecord& r) { r.m_strDate = "kept as set"; }); // the program's own text is not changed
         QString typed;
         QString pasted;
         QString programText;
-        RunModal(dlg, [&](CQsoDlg& d) {
+        RunPass(dlg, [&](CQsoDlg& d) {
             programText = Edit(d, IDC_DATE)->text();
             FocusControl(d, number);
             Type("ok1ab/p-\u00e4");
@@ -362,7 +380,7 @@ TEST(CQsoDlg, DigitFieldsRefuseEverythingButDigits)
         QString typed;
         QString afterBadPaste;
         QString afterGoodPaste;
-        RunModal(dlg, [&](CQsoDlg& d) {
+        RunPass(dlg, [&](CQsoDlg& d) {
             FocusControl(d, number);
             Type("1a2-3 +x");
             typed = Edit(d, number)->text();
@@ -385,9 +403,9 @@ TEST(CQsoDlg, DigitFieldsRefuseEverythingButDigits)
 TEST(CQsoDlg, DigitFieldKeepsItsRuleAfterTheProgramWroteOtherCharacters)
 {
     CQsoDlg dlg;
-    dlg.m_strSentNr = "7a";
+    Change(dlg, [&](QsoRecord& r) { r.m_strSentNr = "7a"; });
     QStringList seen;
-    RunModal(dlg, [&](CQsoDlg& d) {
+    RunPass(dlg, [&](CQsoDlg& d) {
         QLineEdit* nr = Edit(d, IDC_SENT_NR);
         seen << nr->text();
         nr->setFocus(Qt::TabFocusReason);
@@ -402,15 +420,15 @@ TEST(CQsoDlg, DigitFieldKeepsItsRuleAfterTheProgramWroteOtherCharacters)
         Press(Qt::Key_Return);
     });
     EXPECT_EQ(seen, QStringList({"7a", "7a5", "75", "75"}));
-    EXPECT_EQ(dlg.m_strSentNr, "75");
+    EXPECT_EQ(dlg.Record().m_strSentNr, "75");
 }
 
 TEST(CQsoDlg, ListsCannotBeTypedInto)
 {
     CQsoDlg dlg;
-    dlg.m_nBand = 2;
-    dlg.m_nMode = 1;
-    RunModal(dlg, [](CQsoDlg& d) {
+    Change(dlg, [&](QsoRecord& r) { r.m_nBand = 2; });
+    Change(dlg, [&](QsoRecord& r) { r.m_nMode = 1; });
+    RunPass(dlg, [](CQsoDlg& d) {
         for (int number : {IDC_FREQ, IDC_MODE}) {
             FocusControl(d, number);
             const int count = List(d, number)->count();
@@ -420,8 +438,8 @@ TEST(CQsoDlg, ListsCannotBeTypedInto)
         }
         Press(Qt::Key_Return);
     });
-    EXPECT_EQ(dlg.m_nBand, 2);
-    EXPECT_EQ(dlg.m_nMode, 1);
+    EXPECT_EQ(dlg.Record().m_nBand, 2);
+    EXPECT_EQ(dlg.Record().m_nMode, 1);
 }
 
 // Add reads every control into the members; the time is taken as typed
@@ -429,10 +447,10 @@ TEST(CQsoDlg, ListsCannotBeTypedInto)
 TEST(CQsoDlg, AddReadsTheControlsAsTyped)
 {
     CQsoDlg dlg;
-    dlg.m_strDate = "2004-04-10";
-    dlg.m_strTime = "2200";
-    dlg.m_strSentNr = "001";
-    const int result = RunModal(dlg, [](CQsoDlg& d) {
+    Change(dlg, [&](QsoRecord& r) { r.m_strDate = "2004-04-10"; });
+    Change(dlg, [&](QsoRecord& r) { r.m_strTime = "2200"; });
+    Change(dlg, [&](QsoRecord& r) { r.m_strSentNr = "001"; });
+    const PassEnd result = RunPass(dlg, [](CQsoDlg& d) {
         Type("ok1ab");
         Press(Qt::Key_Tab);
         Type("c");
@@ -447,8 +465,8 @@ TEST(CQsoDlg, AddReadsTheControlsAsTyped)
         Type("dl0xx");
         Press(Qt::Key_Return);
     });
-    EXPECT_EQ(result, CQsoDlg::IDOK);
-    EXPECT_EQ(static_cast<const QsoRecord&>(dlg),
+    EXPECT_EQ(result, PassEnd::Added);
+    EXPECT_EQ(dlg.Record(),
               (QsoRecord{1, "OK1AB", "2004-04-10", "DL0XX", "12", "C", "001", "", "930", -1}));
 }
 
@@ -473,14 +491,15 @@ TEST(CQsoDlg, ListPositionsWrittenAndReadBack)
     for (const auto& [number, cases] : lists) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << number << " written " << c.written);
-            int& member = number == IDC_FREQ ? dlg.m_nBand : dlg.m_nMode;
-            member = c.written;
-            RunModal(dlg, [&](CQsoDlg& d) {
+            const auto member = [number](QsoRecord& r) -> int& { return number == IDC_FREQ ? r.m_nBand : r.m_nMode; };
+            Change(dlg, [&](QsoRecord& r) { member(r) = c.written; });
+            RunPass(dlg, [&](CQsoDlg& d) {
                 EXPECT_EQ(List(d, number)->currentIndex(), c.shown);
                 EXPECT_EQ(List(d, number)->currentText(), c.text);
                 Press(Qt::Key_Return);
             });
-            EXPECT_EQ(member, c.shown);
+            QsoRecord read = dlg.Record();
+            EXPECT_EQ(member(read), c.shown);
         }
     }
 }
@@ -490,18 +509,22 @@ TEST(CQsoDlg, TextsCrossWholeAndByteExact)
     CQsoDlg dlg;
     const std::string longCall(40000, 'K'); // past a line edit's usual 32767
     const std::string accented = "SP9\xc5\x81\xc3\x93"; // UTF-8 letters
-    dlg.m_strRcvdCall = longCall;
-    dlg.m_strSentObl = accented;
-    dlg.m_strDate = "";
+    Change(dlg, [&](QsoRecord& r) {
+        r.m_strRcvdCall = longCall;
+        r.m_strSentObl = accented;
+        r.m_strDate = "";
+    });
     ASSERT_TRUE(dlg.UpdateData(false));
     EXPECT_EQ(Edit(dlg, IDC_RCVD_CALL)->text().size(), 40000);
-    dlg.m_strRcvdCall.clear();
-    dlg.m_strSentObl.clear();
-    dlg.m_strDate = "x";
+    Change(dlg, [](QsoRecord& r) {
+        r.m_strRcvdCall.clear();
+        r.m_strSentObl.clear();
+        r.m_strDate = "x";
+    });
     ASSERT_TRUE(dlg.UpdateData(true));
-    EXPECT_EQ(dlg.m_strRcvdCall, longCall);
-    EXPECT_EQ(dlg.m_strSentObl, accented);
-    EXPECT_EQ(dlg.m_strDate, "");
+    EXPECT_EQ(dlg.Record().m_strRcvdCall, longCall);
+    EXPECT_EQ(dlg.Record().m_strSentObl, accented);
+    EXPECT_EQ(dlg.Record().m_strDate, "");
 }
 
 // Enter presses Add, or the push button that has the focus.
@@ -513,24 +536,24 @@ TEST(CQsoDlg, EnterPressesAddOrTheFocusedButton)
         Qt::KeyboardModifiers modifiers;
         bool stillOpen;  // + and - keep the dialog up
         QString time;    // shown after Enter
-        int result;
+        PassEnd result;
     };
     const Case cases[] = {
-        {IDC_RCVD_CALL, Qt::Key_Return, Qt::NoModifier, false, "2200", CQsoDlg::IDOK},
-        {IDC_SENT_NR, Qt::Key_Enter, Qt::KeypadModifier, false, "2200", CQsoDlg::IDOK},
-        {IDC_MODE, Qt::Key_Return, Qt::NoModifier, false, "2200", CQsoDlg::IDOK},
-        {kAdd, Qt::Key_Return, Qt::NoModifier, false, "2200", CQsoDlg::IDOK},
-        {kClose, Qt::Key_Return, Qt::NoModifier, false, "2200", CQsoDlg::IDCANCEL},
-        {IDC_PLUS, Qt::Key_Return, Qt::NoModifier, true, "2201", CQsoDlg::IDCANCEL},
-        {IDC_MINUS, Qt::Key_Return, Qt::NoModifier, true, "2159", CQsoDlg::IDCANCEL},
+        {IDC_RCVD_CALL, Qt::Key_Return, Qt::NoModifier, false, "2200", PassEnd::Added},
+        {IDC_SENT_NR, Qt::Key_Enter, Qt::KeypadModifier, false, "2200", PassEnd::Added},
+        {IDC_MODE, Qt::Key_Return, Qt::NoModifier, false, "2200", PassEnd::Added},
+        {kAdd, Qt::Key_Return, Qt::NoModifier, false, "2200", PassEnd::Added},
+        {kClose, Qt::Key_Return, Qt::NoModifier, false, "2200", PassEnd::Closed},
+        {IDC_PLUS, Qt::Key_Return, Qt::NoModifier, true, "2201", PassEnd::Closed},
+        {IDC_MINUS, Qt::Key_Return, Qt::NoModifier, true, "2159", PassEnd::Closed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.focus);
         CQsoDlg dlg;
-        dlg.m_strTime = "2200";
+        Change(dlg, [&](QsoRecord& r) { r.m_strTime = "2200"; });
         bool open = false;
         QString time;
-        const int result = RunModal(dlg, [&](CQsoDlg& d) {
+        const PassEnd result = RunPass(dlg, [&](CQsoDlg& d) {
             FocusControl(d, c.focus);
             Press(c.key, c.modifiers);
             open = d.isVisible();
@@ -555,17 +578,17 @@ TEST(CQsoDlg, CloseEscAndCloseBoxCancelWithoutExchange)
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
         CQsoDlg dlg;
-        dlg.m_strRcvdCall = "OLD";
-        dlg.m_nMode = 1;
-        const int result = RunModal(dlg, [&](CQsoDlg& d) {
+        Change(dlg, [&](QsoRecord& r) { r.m_strRcvdCall = "OLD"; });
+        Change(dlg, [&](QsoRecord& r) { r.m_nMode = 1; });
+        const PassEnd result = RunPass(dlg, [&](CQsoDlg& d) {
             FocusControl(d, IDC_RCVD_CALL);
             Type("new");
             List(d, IDC_MODE)->setCurrentIndex(3);
             way(d);
         });
-        EXPECT_EQ(result, CQsoDlg::IDCANCEL);
-        EXPECT_EQ(dlg.m_strRcvdCall, "OLD");
-        EXPECT_EQ(dlg.m_nMode, 1);
+        EXPECT_EQ(result, PassEnd::Closed);
+        EXPECT_EQ(dlg.Record().m_strRcvdCall, "OLD");
+        EXPECT_EQ(dlg.Record().m_nMode, 1);
     }
 }
 
@@ -574,10 +597,10 @@ TEST(CQsoDlg, CloseEscAndCloseBoxCancelWithoutExchange)
 TEST(CQsoDlg, PlusAndMinusStepTheTimeAndKeepTypedText)
 {
     CQsoDlg dlg;
-    dlg.m_strTime = "2359";
-    dlg.m_strDate = "2004-12-31";
+    Change(dlg, [&](QsoRecord& r) { r.m_strTime = "2359"; });
+    Change(dlg, [&](QsoRecord& r) { r.m_strDate = "2004-12-31"; });
     QStringList shown;
-    const int result = RunModal(dlg, [&](CQsoDlg& d) {
+    const PassEnd result = RunPass(dlg, [&](CQsoDlg& d) {
         Type("dl1abc");
         Press(Qt::Key_Plus, Qt::AltModifier);
         ASSERT_TRUE(WaitForText(Edit(d, IDC_TIME), "0000"));
@@ -590,8 +613,8 @@ TEST(CQsoDlg, PlusAndMinusStepTheTimeAndKeepTypedText)
         Press(Qt::Key_Return); // the access keys leave the focus where it was: Add
     });
     EXPECT_EQ(shown, QStringList({"0000", "2005-01-01", "DL1ABC", "2359", "2004-12-31"}));
-    EXPECT_EQ(result, CQsoDlg::IDOK);
-    EXPECT_EQ(dlg.m_strRcvdCall, "DL1ABC");
+    EXPECT_EQ(result, PassEnd::Added);
+    EXPECT_EQ(dlg.Record().m_strRcvdCall, "DL1ABC");
 }
 
 // The access keys Alt++ and Alt+-, from the main keys and the keypad, and
@@ -616,15 +639,15 @@ TEST(CQsoDlg, AccessKeysOfPlusAndMinus)
         for (int focus : {IDC_RCVD_CALL, IDC_TIME, IDC_FREQ}) {
             SCOPED_TRACE(focus);
             CQsoDlg dlg;
-            dlg.m_strTime = "2200";
-            RunModal(dlg, [&](CQsoDlg& d) {
+            Change(dlg, [&](QsoRecord& r) { r.m_strTime = "2200"; });
+            RunPass(dlg, [&](CQsoDlg& d) {
                 FocusControl(d, focus);
                 Press(c.key, c.modifiers);
                 EXPECT_TRUE(WaitForText(Edit(d, IDC_TIME), c.time)) << Edit(d, IDC_TIME)->text().toStdString();
                 EXPECT_EQ(Edit(d, IDC_RCVD_CALL)->text(), "") << "the sign must not be typed";
                 Press(Qt::Key_Escape);
             });
-            EXPECT_EQ(dlg.m_strTime, c.time.toStdString());
+            EXPECT_EQ(dlg.Record().m_strTime, c.time.toStdString());
         }
     }
 }
@@ -634,11 +657,11 @@ TEST(CQsoDlg, AccessKeysOfPlusAndMinus)
 TEST(CQsoDlg, FastAccessKeyPressesEachStepOnceAndTypingGoesOn)
 {
     CQsoDlg dlg;
-    dlg.m_strTime = "2350";
-    dlg.m_strDate = "2004-12-31";
+    Change(dlg, [&](QsoRecord& r) { r.m_strTime = "2350"; });
+    Change(dlg, [&](QsoRecord& r) { r.m_strDate = "2004-12-31"; });
     QString timeAfterPlus;
     QString dateAfterPlus;
-    RunModal(dlg, [&](CQsoDlg& d) {
+    RunPass(dlg, [&](CQsoDlg& d) {
         Type("dl");
         for (int i = 0; i < 20; ++i)
             Press(Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier);
@@ -653,68 +676,55 @@ TEST(CQsoDlg, FastAccessKeyPressesEachStepOnceAndTypingGoesOn)
     });
     EXPECT_EQ(timeAfterPlus.toStdString(), "0010");
     EXPECT_EQ(dateAfterPlus.toStdString(), "2005-01-01");
-    EXPECT_EQ(dlg.m_strTime, "2350");
-    EXPECT_EQ(dlg.m_strDate, "2004-12-31");
-    EXPECT_EQ(dlg.m_strRcvdCall, "DL1ABC");
+    EXPECT_EQ(dlg.Record().m_strTime, "2350");
+    EXPECT_EQ(dlg.Record().m_strDate, "2004-12-31");
+    EXPECT_EQ(dlg.Record().m_strRcvdCall, "DL1ABC");
 }
 
 TEST(CQsoDlg, DialogThatCannotBePreparedFailsWithoutShowing)
 {
-    QsoDialogEntry entry;
-    CQsoDlg& dlg = entry.Dialog();
+    CQsoDlg dlg;
     delete dlg.Control(IDC_MODE); // the mode list can no longer be filled
-    bool shown = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        shown = dlg.isVisible();
-        dlg.reject();
-    });
-    EXPECT_EQ(dlg.DoModal(), CQsoDlg::Failed);
+    EXPECT_FALSE(dlg.Open());
+    EXPECT_FALSE(dlg.isVisible());
 
-    // The Add QSO command then ends instead of reopening it.
+    // The Add QSO command then ends at once instead of leaving a dialog up.
     MemoryTextHolder log("HEADER\r\nEND-OF-LOG:\r\n");
-    RunAddQsoCommand(log, entry);
+    EXPECT_FALSE(RunAddQsoCommand(log, dlg));
     EXPECT_EQ(log.Str(), "HEADER\r\n");
     QTest::qWait(0);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(dlg.isVisible());
 }
 
-// The whole command with the real dialog: one contact, then Close.
+// The whole command with the real dialog: two contacts, the second typed at
+// once after the Enter that added the first, then Close. The window stays
+// up between them, so no key goes astray.
 TEST(CQsoDlg, AddQsoCommandWithTheDialog)
 {
     MemoryTextHolder log("HEADER\r\nEND-OF-LOG:\r\n");
-    QsoDialogEntry entry;
-    CQsoDlg& dlg = entry.Dialog();
-    int opening = 0;
-    std::function<void()> operate = [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        ++opening;
-        if (opening == 1) {
-            Type("ok1ab");
-            Press(Qt::Key_Return);
-        } else {
-            EXPECT_EQ(FocusedNumber(), IDC_RCVD_CALL);
-            EXPECT_EQ(Edit(dlg, IDC_RCVD_CALL)->text(), "");
-            EXPECT_EQ(Edit(dlg, IDC_SENT_NR)->text(), "002");
-            EXPECT_EQ(Edit(dlg, IDC_DATE)->text(), "2004-04-10");
-            Press(Qt::Key_Escape);
-        }
-    };
-    // Each opening schedules the operator's part of the next one.
-    QObject::connect(&dlg, &QDialog::finished, &dlg, [&] {
-        if (opening < 2)
-            QTimer::singleShot(0, &dlg, operate);
-    });
-    QTimer::singleShot(0, &dlg, operate);
+    CQsoDlg dlg;
+    ASSERT_TRUE(RunAddQsoCommand(log, dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    Type("ok1ab");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(FocusedNumber(), IDC_RCVD_CALL);
+    EXPECT_EQ(Edit(dlg, IDC_RCVD_CALL)->text(), "");
+    EXPECT_EQ(Edit(dlg, IDC_SENT_NR)->text(), "002");
+    EXPECT_EQ(Edit(dlg, IDC_DATE)->text(), "2004-04-10");
+    Type("sp2xyz");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
 
-    RunAddQsoCommand(log, entry);
-
-    EXPECT_EQ(opening, 2);
     EXPECT_EQ(log.Str(), "HEADER\r\nQSO:  ????  ?? 2004-04-10 2200                   001    OK1AB"
-                         "                    0\r\n");
+                         "                    0\r\n"
+                         "QSO:  ????  ?? 2004-04-10 2200                   002    SP2XYZ"
+                         "                   0\r\n");
 }
 
-// A full log refuses the contact with a message and the dialog comes back
-// with the contact still in it.
+// A full log refuses the contact with a message and the dialog keeps the
+// contact in it.
 TEST(CQsoDlg, FullLogReportsAndKeepsTheContact)
 {
     std::string text(kMaxLogBytes - kEndOfLogLine.size() - 10, 'x');
@@ -724,31 +734,17 @@ TEST(CQsoDlg, FullLogReportsAndKeepsTheContact)
         messages << message;
         return MessageAnswer::Ok;
     });
-    QsoDialogEntry entry;
-    CQsoDlg& dlg = entry.Dialog();
-    int opening = 0;
-    QString keptCall;
-    std::function<void()> operate = [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        ++opening;
-        if (opening == 1) {
-            Type("sp2xyz");
-            Press(Qt::Key_Return);
-        } else {
-            keptCall = Edit(dlg, IDC_RCVD_CALL)->text();
-            Press(Qt::Key_Escape);
-        }
-    };
-    QObject::connect(&dlg, &QDialog::finished, &dlg, [&] {
-        if (opening < 2)
-            QTimer::singleShot(0, &dlg, operate);
-    });
-    QTimer::singleShot(0, &dlg, operate);
-
-    RunAddQsoCommand(log, entry);
+    CQsoDlg dlg;
+    ASSERT_TRUE(RunAddQsoCommand(log, dlg));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    Type("sp2xyz");
+    Press(Qt::Key_Return);
+    const QString keptCall = Edit(dlg, IDC_RCVD_CALL)->text();
+    const bool stillOpen = dlg.isVisible();
+    Press(Qt::Key_Escape);
     SetMessageHandler(previous);
 
-    EXPECT_EQ(opening, 2);
+    EXPECT_TRUE(stillOpen);
     EXPECT_EQ(keptCall, "SP2XYZ");
     EXPECT_EQ(log.Str(), text);
     ASSERT_EQ(messages.size(), 1);
@@ -781,8 +777,8 @@ TEST(CQsoDlg, LayoutHoldsAtNormalAndLargeFont)
         SCOPED_TRACE(file);
         CQsoDlg dlg;
         dlg.SetDialogFont(font);
-        static_cast<QsoRecord&>(dlg) = QsoRecord{3, "", "2004-04-10", "DL0XX", "", "B", "042", "B", "2200", 0};
-        RunModal(dlg, [&](CQsoDlg& d) {
+        dlg.SetRecord(QsoRecord{3, "", "2004-04-10", "DL0XX", "", "B", "042", "B", "2200", 0});
+        RunPass(dlg, [&](CQsoDlg& d) {
             Type("ok1ab");
             Press(Qt::Key_Tab);
             Type("c");

@@ -5,10 +5,10 @@
 // settings file, mailing a log, and entering contacts from the keyboard.
 #include "AppFixture.h"
 
+#include "MemoryTextHolder.h"
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/SendMail.h"
-#include "log/MemoryTextHolder.h"
 #include "qso/CQsoDlg.h"
 #include "view/CPrintPreviewDlg.h"
 
@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> MenuTexts() const
     {
         std::vector<std::string> texts;
-        for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE4; ++id) {
+        for (int id = ID_FILE_MRU_FILE1; id < ID_FILE_MRU_FILE1 + static_cast<int>(RecentFileList::kCapacity); ++id) {
             const QAction* action = app.MainFrame()->Action(id);
             if (action && action->isEnabled())
                 texts.push_back(action->text().toStdString());
@@ -387,6 +387,8 @@ TEST_F(AppTest, F9EntersContactsAtTheEndOfTheLog)
     };
     QTimer::singleShot(10, operate);
     QTest::keyClick(app.View(), Qt::Key_F9);
+    // The command goes on in the dialog's events until Esc closes it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
 
     EXPECT_EQ(Text(), "HEADER\r\n"
                       "QSO:  ????  ?? 2004-04-10 2200                   001    DL1XYZ        599        0\r\n"
@@ -399,7 +401,7 @@ TEST_F(AppTest, EditCommandsAreEnabledOnlyWhenTheyCanAct)
     ASSERT_TRUE(Start());
     CMainFrame& frame = *app.MainFrame();
     const auto enabled = [&](int id) { return frame.Action(id)->isEnabled(); };
-    app.View()->ReplaceAll("abc");
+    app.View()->SetText("abc");
     QApplication::processEvents();
     EXPECT_FALSE(enabled(ID_EDIT_CUT));
     EXPECT_FALSE(enabled(ID_EDIT_COPY));

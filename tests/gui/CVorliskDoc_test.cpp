@@ -396,5 +396,8 @@ TEST_F(DocTest, ALogTooLargeToOpenAgainIsNotSaved)
     app.OnFileSave();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("too large to save"), std::string::npos);
+    EXPECT_NE(messages[0].find("1,048,575 bytes"), std::string::npos);
     EXPECT_EQ(ReadFile(path), bytes);
+    // Refused before anything is stored: no end-of-log line is added to it.
+    EXPECT_TRUE(Text() == bytes);
 }

@@ -3,6 +3,7 @@
 
 // The log view: bytes in and out exactly, plain edit-control keys, the Add QSO
 // key, the typing limit and the change notifications.
+#include "LogOfSize.h"
 #include "log/LogLimits.h"
 #include "view/CVorliskView.h"
 
@@ -19,17 +20,6 @@
 using namespace std::string_literals;
 
 namespace {
-// A log-like text of exactly `size` bytes: short lines, as real logs have.
-std::string LogOfSize(std::size_t size)
-{
-    std::string text;
-    text.reserve(size);
-    while (text.size() + 80 <= size)
-        text += std::string(78, 'a') + "\r\n";
-    text += std::string(size - text.size(), 'a');
-    return text;
-}
-
 void TypeText(QWidget* widget, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -63,33 +53,33 @@ TEST_F(ViewTest, TextGoesInAndComesOutByteForByte)
         LogOfSize(300000),
     };
     for (const std::string& sample : samples) {
-        view.ReplaceAll(sample);
+        view.SetText(sample);
         EXPECT_EQ(Text(), sample);
     }
 }
 
 TEST_F(ViewTest, ReplacingWithALongerOrShorterTextOfTheSameStartIsExact)
 {
-    view.ReplaceAll("HEADER\r\nQSO: 1\r\nEND-OF-LOG:\r\nQSO: 2\r\n");
-    view.ReplaceAll("HEADER\r\nQSO: 1\r\n");
+    view.SetText("HEADER\r\nQSO: 1\r\nEND-OF-LOG:\r\nQSO: 2\r\n");
+    view.SetText("HEADER\r\nQSO: 1\r\n");
     EXPECT_EQ(Text(), "HEADER\r\nQSO: 1\r\n");
-    view.ReplaceAll("HEADER\r\nQSO: 1\r\nEND-OF-LOG:\r\n");
+    view.SetText("HEADER\r\nQSO: 1\r\nEND-OF-LOG:\r\n");
     EXPECT_EQ(Text(), "HEADER\r\nQSO: 1\r\nEND-OF-LOG:\r\n");
-    view.ReplaceAll("");
+    view.SetText("");
     EXPECT_EQ(Text(), "");
 }
 
 TEST_F(ViewTest, ReplacingTheTextIsNoEditAndCannotBeUndone)
 {
     QSignalSpy modified(&view, &CVorliskView::ModifiedByUser);
-    view.ReplaceAll("template\r\n");
+    view.SetText("template\r\n");
     EXPECT_EQ(modified.count(), 0);
     EXPECT_FALSE(view.CanUndo());
 }
 
 TEST_F(ViewTest, AppendingPutsTheLineAtTheEndAndMarksTheLogModified)
 {
-    view.ReplaceAll("HEADER\r\nno line end");
+    view.SetText("HEADER\r\nno line end");
     QSignalSpy modified(&view, &CVorliskView::ModifiedByUser);
     view.AppendAtEnd("QSO: x\r\n");
     EXPECT_EQ(Text(), "HEADER\r\nno line endQSO: x\r\n");
@@ -102,7 +92,7 @@ TEST_F(ViewTest, AppendingPutsTheLineAtTheEndAndMarksTheLogModified)
 
 TEST_F(ViewTest, TypingMarksTheLogModifiedOnceUntilTheNextSavePoint)
 {
-    view.ReplaceAll("abc");
+    view.SetText("abc");
     QSignalSpy modified(&view, &CVorliskView::ModifiedByUser);
     QTest::keyClicks(&view, "xy");
     EXPECT_EQ(modified.count(), 1);
@@ -116,7 +106,7 @@ TEST_F(ViewTest, TypingMarksTheLogModifiedOnceUntilTheNextSavePoint)
 
 TEST_F(ViewTest, EnterTypesCrLfAndKeepsOtherLineEndsAsTheyAre)
 {
-    view.ReplaceAll("a\nb\rc");
+    view.SetText("a\nb\rc");
     QTest::keyClick(&view, Qt::Key_End);
     QTest::keyClick(&view, Qt::Key_Return);
     QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
@@ -125,7 +115,7 @@ TEST_F(ViewTest, EnterTypesCrLfAndKeepsOtherLineEndsAsTheyAre)
 
 TEST_F(ViewTest, PlusTypesAPlusWhileKeypadPlusAsksForAddQso)
 {
-    view.ReplaceAll("");
+    view.SetText("");
     QSignalSpy addQso(&view, &CVorliskView::AddQsoKey);
     QTest::keyClick(&view, Qt::Key_Plus, Qt::NoModifier);
     QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier);
@@ -135,7 +125,7 @@ TEST_F(ViewTest, PlusTypesAPlusWhileKeypadPlusAsksForAddQso)
 
 TEST_F(ViewTest, TabTypesATabCharacter)
 {
-    view.ReplaceAll("");
+    view.SetText("");
     QTest::keyClick(&view, Qt::Key_Tab);
     EXPECT_EQ(Text(), "\t");
 }
@@ -159,7 +149,7 @@ TEST_F(ViewTest, TheEditorsExtraKeysDoNothing)
         {Qt::Key_Insert, Qt::NoModifier},          {Qt::Key_Escape, Qt::NoModifier},
     };
     for (const auto& k : keys) {
-        view.ReplaceAll("one two\r\nthree\r\n");
+        view.SetText("one two\r\nthree\r\n");
         QTest::keyClick(&view, Qt::Key_Right);
         QTest::keyClick(&view, k.key, k.modifiers);
         EXPECT_EQ(Text(), "one two\r\nthree\r\n") << QKeySequence(k.key | k.modifiers).toString().toStdString();
@@ -170,7 +160,7 @@ TEST_F(ViewTest, TheEditorsExtraKeysDoNothing)
 TEST_F(ViewTest, TypingStopsAtTheLimitAndKeepsRoomForTheEndOfLogLine)
 {
     const std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
-    view.ReplaceAll(LogOfSize(limit - 2));
+    view.SetText(LogOfSize(limit - 2));
     QSignalSpy full(&view, &CVorliskView::TextLimitReached);
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&view, "xyz");
@@ -179,7 +169,7 @@ TEST_F(ViewTest, TypingStopsAtTheLimitAndKeepsRoomForTheEndOfLogLine)
     EXPECT_EQ(full.count(), 1);
 
     // With the marker present the whole limit is open to typing.
-    view.ReplaceAll("END-OF-LOG:" + LogOfSize(kMaxLogBytes - 12));
+    view.SetText("END-OF-LOG:" + LogOfSize(kMaxLogBytes - 12));
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&view, "xyz");
     EXPECT_EQ(view.Text().size(), kMaxLogBytes);
@@ -188,7 +178,7 @@ TEST_F(ViewTest, TypingStopsAtTheLimitAndKeepsRoomForTheEndOfLogLine)
 TEST_F(ViewTest, WhatDoesNotFitIsRefusedWholeAndSaidSo)
 {
     const std::size_t limit = kMaxLogBytes - kEndOfLogLine.size();
-    view.ReplaceAll(LogOfSize(limit - 1));
+    view.SetText(LogOfSize(limit - 1));
     QSignalSpy full(&view, &CVorliskView::TextLimitReached);
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     TypeText(&view, QString::fromUtf8("\xc3\xa9")); // two bytes, one byte of room
@@ -230,7 +220,7 @@ TEST_F(ViewTest, ARefusedKeystrokeLeavesNoTraceButItsMessage)
     };
     for (const auto& k : keystrokes) {
         SCOPED_TRACE(k.name);
-        view.ReplaceAll(full);
+        view.SetText(full);
         view.SetSavePoint();
         QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
         if (k.selectOneByte)
@@ -245,7 +235,7 @@ TEST_F(ViewTest, ARefusedKeystrokeLeavesNoTraceButItsMessage)
         EXPECT_TRUE(view.Text() == full);
     }
     // What fits in place of the selection goes in as usual.
-    view.ReplaceAll(full);
+    view.SetText(full);
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
     said.clear();
@@ -255,38 +245,9 @@ TEST_F(ViewTest, ARefusedKeystrokeLeavesNoTraceButItsMessage)
     EXPECT_TRUE(view.CanUndo());
 }
 
-TEST(ViewTypingRoom, CountsTheSelectionThatTypingReplacesAndTheMarker)
-{
-    const std::size_t room = kMaxLogBytes - kEndOfLogLine.size();
-    const std::string nearFull = LogOfSize(room - 3);
-    // The marker counts only where it stays after the selection is gone,
-    // also when the selection joins two halves into one.
-    std::string withMarker = "END-OF-LOG:" + LogOfSize(kMaxLogBytes - 11 - 5);
-    std::string split = "END-OF-xyz-LOG:" + LogOfSize(kMaxLogBytes - 15 - 5);
-    const struct {
-        const char* name;
-        const std::string* text;
-        std::size_t start, end, expected;
-    } cases[] = {
-        {"small log", nullptr, 0, 0, room},
-        {"near full", &nearFull, 0, 0, 3},
-        {"near full less a selection", &nearFull, 10, 20, 13},
-        {"full, marker present", &withMarker, 0, 0, 5},
-        {"marker selected away", &withMarker, 0, 3, 0},
-        {"marker made by the removal", &split, 7, 11, 9},
-        {"range past the end is clipped", &nearFull, room, room + 10, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string_view text = c.text ? std::string_view(*c.text) : std::string_view("abc");
-        const std::size_t expected = c.text ? c.expected : room - 3;
-        EXPECT_EQ(CVorliskView::TypingRoom(text, c.start, c.end), expected);
-    }
-}
-
 TEST_F(ViewTest, SelectionAndUndoStateFollowTheEdits)
 {
-    view.ReplaceAll("abc");
+    view.SetText("abc");
     EXPECT_FALSE(view.HasSelection());
     QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(view.HasSelection());
@@ -304,11 +265,11 @@ TEST_F(ViewTest, TheVerticalScrollBarIsAlwaysShown)
         return view.verticalScrollBar()->isVisible() && !view.horizontalScrollBar()->isVisible();
     };
     EXPECT_TRUE(shown()) << "as created";
-    view.ReplaceAll("START-OF-LOG: 3.0\r\n");
+    view.SetText("START-OF-LOG: 3.0\r\n");
     EXPECT_TRUE(shown()) << "a short new text";
-    view.ReplaceAll(LogOfSize(100000));
+    view.SetText(LogOfSize(100000));
     EXPECT_TRUE(shown()) << "a long text";
-    view.ReplaceAll("");
+    view.SetText("");
     EXPECT_TRUE(shown()) << "empty";
     view.OnInitialUpdate();
     EXPECT_TRUE(shown()) << "after the initial update";

@@ -8,9 +8,10 @@
 // are in the fault tests).
 #include "AppFixture.h"
 
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryRecord.h"
 #include "framework/DataRecoveryHandler.h"
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryRecord.h"
+#include "log/LogLimits.h"
 #include "qso/AddQsoCommand.h"
 
 #include <QTest>
@@ -28,21 +29,16 @@ namespace {
 const std::string kLog = "START-OF-LOG: 3.0\r\nCALLSIGN: DL0XX\r\n";
 
 // Enters `count` contacts through the Add QSO command.
-class ScriptedEntry : public QsoEntryDialog {
-public:
-    explicit ScriptedEntry(int count) : m_left(count) {}
-    QsoRecord& Record() override { return m_record; }
-    int Run() override
-    {
-        m_record.m_strRcvdCall = "OK" + std::to_string(m_left) + "AB";
-        return m_left-- > 0 ? kQsoDialogOk : kQsoDialogCancel;
+// The Add QSO command with `count` contacts added one after another, as the
+// entry dialog hands them over, and then closed.
+void AddContacts(TextHolder& log, int count)
+{
+    QsoRecord record = StartAddQso(log);
+    for (int left = count; left > 0; --left) {
+        record.m_strRcvdCall = "OK" + std::to_string(left) + "AB";
+        record = AddQso(log, record).record;
     }
-    void ReportLogFull() override {}
-
-private:
-    QsoRecord m_record = StartingQsoValues();
-    int m_left;
-};
+}
 
 class RecoveryTest : public AppFixture {
 protected:
@@ -62,7 +58,7 @@ protected:
         const std::string path = program.Recovery().FilePath();
         if (path.empty())
             return {};
-        return ParseRecoveryFile(ReadFile(path));
+        return ParseRecoveryFile(ReadFile(path), kMaxLogBytes);
     }
 
     // A leftover as a program that died would have left it.
@@ -73,7 +69,7 @@ protected:
         RecoveryRecord record;
         record.processId = 99999;
         record.time = time;
-        record.logPath = logPath;
+        record.documentPath = logPath;
         record.text = text;
         const std::string path = StateFolder() + "/" + name;
         WriteFile(path, RecoveryFileHead(record) + text);
@@ -113,8 +109,8 @@ TEST_F(RecoveryTest, TypingIsCopiedWithinASecondEvenWhileItGoesOn)
     ParsedRecovery copy = CopyOf(app);
     ASSERT_TRUE(copy.ok) << copy.problem;
     EXPECT_EQ(copy.record.text, "A" + kLog);
-    EXPECT_EQ(copy.record.logPath, log);
-    EXPECT_TRUE(copy.record.logStamp == FileStamp::OfPath(log)) << "the file as it was opened";
+    EXPECT_EQ(copy.record.documentPath, log);
+    EXPECT_TRUE(copy.record.documentStamp == FileStamp::OfPath(log)) << "the file as it was opened";
 
     // A key every 150 ms, for longer than two seconds: the copy follows the
     // typing and does not wait for a pause.
@@ -142,14 +138,13 @@ TEST_F(RecoveryTest, TypingIsCopiedWithinASecondEvenWhileItGoesOn)
 TEST_F(RecoveryTest, EveryContactIsCopiedAtOnce)
 {
     ASSERT_TRUE(Start());
-    ScriptedEntry entry(2);
-    RunAddQsoCommand(*app.View(), entry);
+    AddContacts(*app.View(), 2);
     EXPECT_FALSE(app.Recovery().IsCopyPending()) << "no second to wait: the copy is under way";
     const ParsedRecovery copy = CopyOf(app);
     ASSERT_TRUE(copy.ok) << copy.problem;
     EXPECT_EQ(copy.record.text, Text());
     EXPECT_NE(copy.record.text.find("OK1AB"), std::string::npos);
-    EXPECT_EQ(copy.record.logPath, "") << "a log never saved";
+    EXPECT_EQ(copy.record.documentPath, "") << "a log never saved";
     EXPECT_EQ(std::filesystem::path(app.Recovery().FilePath()).filename().string().rfind("Untitled.", 0), 0u);
 }
 
@@ -215,12 +210,11 @@ TEST_F(RecoveryTest, TheNextStartOffersTheChangesAndYesOpensThemAsTheLog)
     {
         auto crashed = StartAnother({log});
         QTest::keyClicks(crashed->View(), "CQ ");
-        ScriptedEntry entry(1);
-        RunAddQsoCommand(*crashed->View(), entry);
+        AddContacts(*crashed->View(), 1);
         copy = crashed->Recovery().FilePath();
     } // gone without its normal end
-    const std::string lost = ParseRecoveryFile(ReadFile(copy)).record.text;
-    const std::int64_t time = ParseRecoveryFile(ReadFile(copy)).record.time;
+    const std::string lost = ParseRecoveryFile(ReadFile(copy), kMaxLogBytes).record.text;
+    const std::int64_t time = ParseRecoveryFile(ReadFile(copy), kMaxLogBytes).record.time;
     ASSERT_EQ(lost.rfind("CQ START-OF-LOG", 0), 0u);
 
     answers = {MessageAnswer::Yes};
@@ -232,7 +226,7 @@ TEST_F(RecoveryTest, TheNextStartOffersTheChangesAndYesOpensThemAsTheLog)
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(ReadFile(log), kLog) << "the log is not touched before the operator saves";
     EXPECT_EQ(app.Recovery().FilePath(), copy) << "the copy is this program's own now";
-    EXPECT_TRUE(ClaimLeftoverRecoveries().usable.empty()) << "and held by it";
+    EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).usable.empty()) << "and held by it";
 
     // The operator saves: the log gets the recovered text, the copy goes.
     app.OnFileSave();
@@ -264,7 +258,7 @@ TEST_F(RecoveryTest, OneLogIsRecoveredAtATimeAndNoSetsTheChangesAside)
     struct tm local {};
     std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", ::localtime_r(&t, &local));
     EXPECT_EQ(Kept(), std::vector<std::string>{std::string("Untitled.CCCCCC.") + date + ".recovery"});
-    EXPECT_EQ(ParseRecoveryFile(ReadFile(StateFolder() + "/kept/" + Kept()[0])).record.text, "UNTITLED TEXT");
+    EXPECT_EQ(ParseRecoveryFile(ReadFile(StateFolder() + "/kept/" + Kept()[0]), kMaxLogBytes).record.text, "UNTITLED TEXT");
     EXPECT_TRUE(std::filesystem::exists(older)) << "left for the next start";
 
     // A second program started now offers the one that waits.

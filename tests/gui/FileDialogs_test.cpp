@@ -6,9 +6,10 @@
 // under its true bytes, the rules for what may be chosen, the working folder
 // as the start folder every time, and no settings file of the toolkit's.
 
+#include "files/FileIdentity.h"
+#include "files/FolderListing.h"
 #include "framework/BuiltInFileDialog.h"
 #include "framework/FileDialogs.h"
-#include "framework/FolderListing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -322,7 +323,7 @@ TEST_F(SystemFileDialogsTest, StartInTheWorkingFolderEachTimeAndMoveItToTheChose
     });
     EXPECT_FALSE(opened);
     EXPECT_EQ(startedIn, first);
-    EXPECT_EQ(CurrentFolder(), first) << "a cancelled dialog leaves the working folder";
+    EXPECT_EQ(CurrentDirectory(), first) << "a cancelled dialog leaves the working folder";
 
     // Not where the last dialog was left: in the working folder again.
     opened = WithDialog([&] { return dialogs.AskOpenPath(nullptr); }, [&](BuiltInFileDialog& d) {
@@ -333,7 +334,7 @@ TEST_F(SystemFileDialogsTest, StartInTheWorkingFolderEachTimeAndMoveItToTheChose
     EXPECT_EQ(startedIn, first);
     ASSERT_TRUE(opened);
     EXPECT_EQ(*opened, log);
-    EXPECT_EQ(CurrentFolder(), second) << "the working folder follows the chosen file";
+    EXPECT_EQ(CurrentDirectory(), second) << "the working folder follows the chosen file";
 
     std::string proposed;
     auto saved = WithDialog([&] { return dialogs.AskSavePath(nullptr, "/elsewhere/x\xe9.log"); },

@@ -10,11 +10,12 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include "AppFixture.h"
+#include "FolderNames.h"
 
 #include "frame/CMainFrame.h"
 #include "framework/CommandIds.h"
 #include "framework/SendMail.h"
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <QAction>
 #include <QFile>
@@ -48,20 +49,7 @@ protected:
         struct stat st {};
         return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     }
-    static std::vector<std::string> Names(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = ::opendir(folder.c_str())) {
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..")
-                    names.push_back(name);
-            }
-            ::closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    static std::vector<std::string> Names(const std::string& folder) { return FolderNames(folder); }
     static QString Caption(CVorliskApp& program) { return program.MainFrame()->windowTitle(); }
     static std::string FirstMenuEntry(CVorliskApp& program)
     {

@@ -5,7 +5,7 @@
 // primary selection, checked in the saved file and after undo. Text from
 // other programs comes in with CR LF line ends; what is no text or does not
 // fit is refused whole.
-#include "log/CVorliskDoc.h"
+#include "document/CVorliskDoc.h"
 #include "log/LogLimits.h"
 #include "view/CVorliskView.h"
 #include "view/LogClipboardData.h"
@@ -96,7 +96,7 @@ protected:
     std::string Saved()
     {
         const std::string path = folder.filePath(QStringLiteral("saved.log")).toStdString();
-        EXPECT_TRUE(doc.OnSaveDocument(path));
+        EXPECT_TRUE(doc.OnSaveDocument(path).Ok());
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -163,7 +163,7 @@ TEST_F(ByteMovesTest, EveryWayOfMovingTextKeepsTheExactBytes)
          }},
         {"drop from another program's view", true,
          [this](const Sample& s) {
-             other.ReplaceAll(s.Whole());
+             other.SetText(s.Whole());
              Select(other, s.before.size(), s.before.size() + s.piece.size());
              const std::unique_ptr<QMimeData> drag = other.DragData();
              ASSERT_TRUE(DropFromOutside(*drag, 0));
@@ -178,7 +178,7 @@ TEST_F(ByteMovesTest, EveryWayOfMovingTextKeepsTheExactBytes)
     for (const auto& way : ways) {
         for (const Sample& s : kSamples) {
             SCOPED_TRACE(std::string(way.how) + " / " + s.name);
-            view.ReplaceAll(s.Whole());
+            view.SetText(s.Whole());
             way.move(s);
             const std::string expected = s.piece + (way.keepsOriginal ? s.Whole() : s.before + s.after);
             EXPECT_EQ(Text(), expected);
@@ -191,7 +191,7 @@ TEST_F(ByteMovesTest, EveryWayOfMovingTextKeepsTheExactBytes)
 
 TEST_F(ByteMovesTest, DroppingOntoItsOwnSelectionMovesNothing)
 {
-    view.ReplaceAll("one two three");
+    view.SetText("one two three");
     Select(view, 4, 7);
     // Inside the selection, and a move onto either of its edges.
     for (const std::size_t at : {5, 4, 7}) {
@@ -204,7 +204,7 @@ TEST_F(ByteMovesTest, DroppingOntoItsOwnSelectionMovesNothing)
     EXPECT_TRUE(view.DropBytes(7, "two", true, false));
     EXPECT_EQ(Text(), "one twotwo three");
     // A move to the right lands where it was dropped, counted before the move.
-    view.ReplaceAll("one two three");
+    view.SetText("one two three");
     Select(view, 0, 4);
     EXPECT_TRUE(view.DropBytes(13, "one ", true, true));
     EXPECT_EQ(Text(), "two threeone ");
@@ -224,7 +224,7 @@ TEST_F(ByteMovesTest, OtherProgramsGetReadableTextAndGiveUtf8WithCrLf)
     // Text of another program, pasted over a selection and dropped.
     const QString foreign = QStringLiteral(u"from\nanother\rprogram\r\nJ\u00fcrgen");
     const std::string asBytes = "from\r\nanother\r\nprogram\r\nJ\xc3\xbcrgen";
-    view.ReplaceAll("[selected]\n");
+    view.SetText("[selected]\n");
     Select(view, 0, 10);
     auto* text = new QMimeData;
     text->setText(foreign);
@@ -244,7 +244,7 @@ TEST_F(ByteMovesTest, OtherProgramsGetReadableTextAndGiveUtf8WithCrLf)
 TEST_F(ByteMovesTest, WhatIsNoTextIsRefusedAndChangesNothing)
 {
     const std::string log = "HEADER\r\nEND-OF-LOG:\r\n";
-    view.ReplaceAll(log);
+    view.SetText(log);
 
     auto* image = new QMimeData;
     image->setImageData(QImage(4, 4, QImage::Format_RGB32));
@@ -280,7 +280,7 @@ TEST_F(ByteMovesTest, WhatDoesNotFitIsRefusedWholeOnEveryPath)
     const std::string log = "0123456789" + std::string(room - 20, 'x') + "ABCDEFGHIJ";
 
     // A clipboard larger than any log, from the program and from elsewhere.
-    view.ReplaceAll(log);
+    view.SetText(log);
     SetClipboard(new LogClipboardData(std::string(kMaxLogBytes + 1, '\0')));
     Select(view, 0, 10);
     view.Paste();
@@ -307,7 +307,7 @@ TEST_F(ByteMovesTest, WhatDoesNotFitIsRefusedWholeOnEveryPath)
     EXPECT_TRUE(Text() == log);
 
     // A drop and a middle click that do not fit.
-    other.ReplaceAll(std::string(11, '?'));
+    other.SetText(std::string(11, '?'));
     Select(other, 0, 11);
     const std::unique_ptr<QMimeData> drag = other.DragData();
     EXPECT_FALSE(DropFromOutside(*drag, 5, Qt::MoveAction)) << "refused, so the other program keeps its text";
@@ -320,7 +320,7 @@ TEST_F(ByteMovesTest, WhatDoesNotFitIsRefusedWholeOnEveryPath)
     // room for the end-of-log line, so the move is refused before the text
     // is taken away.
     const std::string fullLog = "END-OF-LOG:\r\n" + std::string(kMaxLogBytes - 13, 'q');
-    view.ReplaceAll(fullLog);
+    view.SetText(fullLog);
     Select(view, 0, 13);
     EXPECT_FALSE(view.DropBytes(100, "END-OF-LOG:\r\n", true, true));
     EXPECT_EQ(full.count(), 6);

@@ -8,32 +8,39 @@
 #include <string>
 #include <vector>
 
+#include "MemoryTextHolder.h"
 #include "log/LogLimits.h"
-#include "log/MemoryTextHolder.h"
 
 namespace {
 
-// An entry dialog played by a script: each pass records the values the
-// dialog was opened with, lets the "operator" change them, and answers.
-class ScriptedDialog : public QsoEntryDialog {
+// The entry dialog played by a script, as it runs the command: it opens with
+// the values the command starts from, and on every pass records what it
+// shows, lets the "operator" change it, and either presses Add (handing the
+// values to AddQso and showing what it answers) or Close.
+class ScriptedDialog {
 public:
-    using Step = std::function<int(QsoRecord&)>;
+    enum class Press { Add, Close };
+    using Step = std::function<Press(QsoRecord&)>;
 
     explicit ScriptedDialog(std::vector<Step> steps) : m_steps(std::move(steps)) {}
 
-    QsoRecord& Record() override { return m_record; }
-
-    int Run() override
+    void RunCommand(TextHolder& log)
     {
-        m_offered.push_back(m_record);
-        if (m_next >= m_steps.size()) {
-            ADD_FAILURE() << "the dialog was opened again after the script ended";
-            return kQsoDialogCancel;
+        m_record = StartAddQso(log);
+        for (;;) {
+            m_offered.push_back(m_record);
+            if (m_next >= m_steps.size()) {
+                ADD_FAILURE() << "the dialog was still open after the script ended";
+                return;
+            }
+            if (m_steps[m_next++](m_record) == Press::Close)
+                return;
+            const AddQsoAnswer answer = AddQso(log, m_record);
+            if (answer.next == AddQsoAnswer::Next::LogFull)
+                ++m_logFullReports;
+            m_record = answer.record;
         }
-        return m_steps[m_next++](m_record);
     }
-
-    void ReportLogFull() override { ++m_logFullReports; }
 
     void SetScript(std::vector<Step> steps)
     {
@@ -53,9 +60,10 @@ private:
     int m_logFullReports = 0;
 };
 
-int Add(QsoRecord&) { return kQsoDialogOk; }
-int Close(QsoRecord&) { return kQsoDialogCancel; }
-int Broken(QsoRecord&) { return kQsoDialogFailed; }
+using Press = ScriptedDialog::Press;
+
+Press Add(QsoRecord&) { return Press::Add; }
+Press Close(QsoRecord&) { return Press::Close; }
 
 // The operator fills in the other station and presses Add.
 ScriptedDialog::Step AddContact(std::string call, std::string obl, std::string nr)
@@ -64,7 +72,7 @@ ScriptedDialog::Step AddContact(std::string call, std::string obl, std::string n
         r.m_strRcvdCall = call;
         r.m_strRcvdObl = obl;
         r.m_strRcvdNr = nr;
-        return kQsoDialogOk;
+        return Press::Add;
     };
 }
 
@@ -97,14 +105,14 @@ TEST(AddQsoCommand, EachAddAppendsTheContactAndAdvancesTheSerial)
             r.m_strRcvdCall = "OK1AB";
             r.m_strRcvdObl = "C";
             r.m_strRcvdNr = "12";
-            return kQsoDialogOk;
+            return Press::Add;
         },
         AddContact("SP2XYZ", "D", "7"),
         AddContact("G4ABC", "", "130"),
         Close,
     });
 
-    RunAddQsoCommand(log, dialog);
+    dialog.RunCommand(log);
 
     const std::vector<std::string> lines = LinesAfter(log.Str(), kHeader.size());
     ASSERT_EQ(lines.size(), 3u);
@@ -127,7 +135,7 @@ TEST(AddQsoCommand, AddWithNothingChosenWritesQuestionMarks)
     MemoryTextHolder log;
     ScriptedDialog dialog({Add, Close});
 
-    RunAddQsoCommand(log, dialog);
+    dialog.RunCommand(log);
 
     EXPECT_EQ(log.Str(),
               "QSO:  ????  ?? 2004-04-10 2200                   001                             0\r\n");
@@ -156,7 +164,7 @@ TEST(AddQsoCommand, CloseAtOnceOnlyCutsTheEndOfLog)
         MemoryTextHolder log(c.before);
         ScriptedDialog dialog({Close});
 
-        RunAddQsoCommand(log, dialog);
+        dialog.RunCommand(log);
 
         EXPECT_EQ(log.Str(), c.after);
         EXPECT_EQ(log.Writes(), c.writes);
@@ -170,17 +178,17 @@ TEST(AddQsoCommand, ValuesCarryOverWithinACommandAndEveryCommandStartsAfresh)
     ScriptedDialog dialog({
         [](QsoRecord& r) {
             r = QsoRecord{2, "OK1AB", "2004-05-01", "DL0XX", "5", "C", "041", "B", "1234", 1};
-            return kQsoDialogOk;
+            return Press::Add;
         },
         // Typed received values are dropped on Close as well.
         [](QsoRecord& r) {
             r.m_strRcvdCall = "LOST";
             r.m_nBand = 4;
-            return kQsoDialogCancel;
+            return Press::Close;
         },
     });
 
-    RunAddQsoCommand(log, dialog);
+    dialog.RunCommand(log);
 
     ASSERT_EQ(dialog.Offered().size(), 2u);
     const QsoRecord start = dialog.Offered()[0];
@@ -192,7 +200,7 @@ TEST(AddQsoCommand, ValuesCarryOverWithinACommandAndEveryCommandStartsAfresh)
     // The next command begins from the starting values again, whatever the
     // dialog object still holds.
     dialog.SetScript({Close});
-    RunAddQsoCommand(log, dialog);
+    dialog.RunCommand(log);
     ASSERT_EQ(dialog.Offered().size(), 1u);
     EXPECT_EQ(dialog.Offered()[0], StartingQsoValues());
 }
@@ -202,58 +210,9 @@ TEST(AddQsoCommand, LastLineWithoutLineEndIsJoinedByTheFirstContact)
     MemoryTextHolder log("START-OF-LOG: 3.0\r\nCALLSIGN: DL0XX");
     ScriptedDialog dialog({AddContact("OK1AB", "", ""), Close});
 
-    RunAddQsoCommand(log, dialog);
+    dialog.RunCommand(log);
 
     EXPECT_EQ(log.Str().substr(0, 40), "START-OF-LOG: 3.0\r\nCALLSIGN: DL0XXQSO:  ");
-}
-
-TEST(AddQsoCommand, DialogThatCannotBeShownEndsTheCommand)
-{
-    struct Case {
-        const char* name;
-        std::vector<ScriptedDialog::Step> script;
-        std::size_t lines;
-    };
-    const Case cases[] = {
-        {"at the first opening", {Broken}, 0},
-        {"after a contact", {AddContact("OK1AB", "", "1"), Broken}, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MemoryTextHolder log(kHeader + "END-OF-LOG:\r\n");
-        ScriptedDialog dialog(c.script);
-
-        RunAddQsoCommand(log, dialog);
-
-        EXPECT_EQ(dialog.Offered().size(), c.script.size());
-        EXPECT_EQ(LinesAfter(log.Str(), kHeader.size()).size(), c.lines);
-    }
-}
-
-// A contact is added only while the log, with its end-of-log line, still
-// fits the size a log can be opened at.
-TEST(AddQsoCommand, LogRoomCountsTheLineAndTheEndOfLogLine)
-{
-    constexpr std::size_t kEnd = 13;
-    struct Case {
-        std::size_t text;
-        std::size_t line;
-        bool room;
-    };
-    const Case cases[] = {
-        {0, 83, true},
-        {kMaxLogBytes - kEnd - 83, 83, true},
-        {kMaxLogBytes - kEnd - 82, 83, false},
-        {kMaxLogBytes - kEnd, 0, true},
-        {kMaxLogBytes - kEnd + 1, 0, false},
-        {kMaxLogBytes, 83, false},
-        {kMaxLogBytes + 500, 83, false}, // already too large: no wrap-around
-        {0, static_cast<std::size_t>(-1), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text " << c.text << ", line " << c.line);
-        EXPECT_EQ(LogHasRoomFor(c.text, c.line), c.room);
-    }
 }
 
 TEST(AddQsoCommand, FullLogKeepsTheContactInTheDialog)
@@ -272,14 +231,14 @@ TEST(AddQsoCommand, FullLogKeepsTheContactInTheDialog)
             r.m_nBand = 1;
             r.m_nMode = 0;
             r.m_strRcvdCall = "OK1AB";
-            return kQsoDialogOk;
+            return Press::Add;
         },
         AddContact("SP2XYZ", "D", "7"), // no room: refused, kept in the dialog
         Add,                            // the operator tries again
         Close,
     });
 
-    RunAddQsoCommand(log, dialog);
+    dialog.RunCommand(log);
 
     EXPECT_EQ(log.Str().size(), kept + line);
     EXPECT_EQ(log.Str().size() + kEndOfLogLine.size(), kMaxLogBytes);

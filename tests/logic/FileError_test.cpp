@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "log/FileError.h"
+#include "files/FileError.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which file a path names: the file system resolves links and "..", names
 // are bytes, and one file is one file under any of its names.
-#include "log/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorlisk developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text from other programs gets CR LF line ends, the log's own.
-#include "log/LineEnds.h"
+#include "text/LineEnds.h"
 
 #include <gtest/gtest.h>
 

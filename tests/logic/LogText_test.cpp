@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "log/MemoryTextHolder.h"
+#include "MemoryTextHolder.h"
 
 using namespace std::string_literals;
 
@@ -35,7 +35,7 @@ TEST_P(StripEndOfLogTest, CutsAtFirstMarkerOrLeavesTextAlone)
     EXPECT_EQ(holder.Str(), c.after);
     // Without a marker the holder must not be written to at all: a write
     // would reset the view's undo history and scroll position for nothing.
-    EXPECT_EQ(holder.ReplaceAllCalls(), c.found ? 1 : 0);
+    EXPECT_EQ(holder.SetTextCalls(), c.found ? 1 : 0);
     EXPECT_EQ(holder.AppendAtEndCalls(), 0);
 }
 
@@ -78,7 +78,7 @@ TEST_P(EnsureEndOfLogTest, AppendsLineOnlyWhenMarkerAbsent)
     MemoryTextHolder holder(c.text);
     EXPECT_EQ(EnsureEndOfLog(holder), c.appended);
     EXPECT_EQ(holder.Str(), c.after);
-    EXPECT_EQ(holder.ReplaceAllCalls(), c.appended ? 1 : 0);
+    EXPECT_EQ(holder.SetTextCalls(), c.appended ? 1 : 0);
     EXPECT_EQ(holder.AppendAtEndCalls(), 0);
 }
 
@@ -104,7 +104,7 @@ TEST(AppendQsoLine, AddsRightAfterLastCharacterThroughAppendAtEnd)
     AppendQsoLine(holder, "QSO: b\0x\r\n"s);
     EXPECT_EQ(holder.Str(), "H\r\nQSO: aQSO: b\0x\r\n"s);
     EXPECT_EQ(holder.AppendAtEndCalls(), 1);
-    EXPECT_EQ(holder.ReplaceAllCalls(), 0);
+    EXPECT_EQ(holder.SetTextCalls(), 0);
     EXPECT_TRUE(holder.Modified());
 }
 

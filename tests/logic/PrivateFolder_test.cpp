@@ -4,8 +4,8 @@
 // The program's private folders under the user's folders and the recovery
 // copies kept in one: where they are, that they stay private, and that
 // nothing in them is reached through a link.
-#include "log/PrivateFolder.h"
-#include "log/RecoveryCopy.h"
+#include "files/PrivateFolder.h"
+#include "files/RecoveryCopy.h"
 
 #include <gtest/gtest.h>
 

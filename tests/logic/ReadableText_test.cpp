@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes shown as text: UTF-8 as it stands, every other byte as one visible
 // character, control characters of file names as their pictures.
-#include "log/ReadableText.h"
+#include "text/ReadableText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // The recovery file's form: every record comes back exactly, whatever bytes
 // its path and text hold, and nothing but a whole record is ever taken for
 // one.
+#include "files/RecoveryRecord.h"
 #include "log/LogLimits.h"
-#include "log/RecoveryRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,15 @@ RecoveryRecord Record(std::string path, std::string text, bool stamped)
     RecoveryRecord r;
     r.processId = 4242;
     r.time = 1746385985;
-    r.logPath = std::move(path);
+    r.documentPath = std::move(path);
     r.text = std::move(text);
     if (stamped) {
-        r.logStamp.valid = true;
-        r.logStamp.device = 2049;
-        r.logStamp.inode = 18446744073709551615ull;
-        r.logStamp.size = 83000;
-        r.logStamp.mtimeSeconds = 1746380000;
-        r.logStamp.mtimeNanoseconds = 999999999;
+        r.documentStamp.valid = true;
+        r.documentStamp.device = 2049;
+        r.documentStamp.inode = 18446744073709551615ull;
+        r.documentStamp.size = 83000;
+        r.documentStamp.mtimeSeconds = 1746380000;
+        r.documentStamp.mtimeNanoseconds = 999999999;
     }
     return r;
 }
@@ -50,13 +50,13 @@ TEST(RecoveryRecord, EveryRecordComesBackExactly)
     };
     for (const auto& c : cases) {
         const std::string bytes = FileOf(c.record);
-        const ParsedRecovery parsed = ParseRecoveryFile(bytes);
+        const ParsedRecovery parsed = ParseRecoveryFile(bytes, kMaxLogBytes);
         ASSERT_TRUE(parsed.ok) << c.name << ": " << parsed.problem;
         const RecoveryRecord& r = parsed.record;
         EXPECT_EQ(r.processId, 4242) << c.name;
         EXPECT_EQ(r.time, 1746385985) << c.name;
-        EXPECT_EQ(r.logPath, c.record.logPath) << c.name;
-        EXPECT_TRUE(r.logStamp == c.record.logStamp) << c.name;
+        EXPECT_EQ(r.documentPath, c.record.documentPath) << c.name;
+        EXPECT_TRUE(r.documentStamp == c.record.documentStamp) << c.name;
         EXPECT_TRUE(r.text == c.record.text) << c.name;
         // The text is the file's end, so `tail -c` gives the log back by hand.
         EXPECT_EQ(bytes.substr(bytes.size() - c.record.text.size()), c.record.text) << c.name;
@@ -67,7 +67,7 @@ TEST(RecoveryRecord, EveryCutIsToldFromAWholeFile)
 {
     const std::string whole = FileOf(Record("/home/op/a\nb.log", std::string("QSO\0\r\n", 6), true));
     for (std::size_t length = 1; length < whole.size(); ++length) {
-        const ParsedRecovery parsed = ParseRecoveryFile(std::string_view(whole).substr(0, length));
+        const ParsedRecovery parsed = ParseRecoveryFile(std::string_view(whole).substr(0, length), kMaxLogBytes);
         EXPECT_FALSE(parsed.ok) << "cut to " << length << " bytes";
         EXPECT_EQ(parsed.problem, "it is cut short") << "cut to " << length << " bytes";
     }
@@ -89,7 +89,7 @@ TEST(RecoveryRecord, AnythingButOneWholeRecordIsRefusedWithItsReason)
         {"empty", "", "it is empty"},
         {"another file", "START-OF-LOG: 3.0\r\n", "it is not a Vorlisk recovery file"},
         {"a later version", replaced("recovery 1", "recovery 2"), "it is not a Vorlisk recovery file"},
-        {"a byte after the text", good + "x", "it has more bytes than its log text"},
+        {"a byte after the text", good + "x", "it has more bytes than its text"},
         {"no process number", replaced("process 4242", "process x"), "it is damaged"},
         {"a negative length", replaced("text 3", "text -3"), "it is damaged"},
         {"a number written otherwise", replaced("text 3", "text 03"), "it is damaged"},
@@ -98,11 +98,11 @@ TEST(RecoveryRecord, AnythingButOneWholeRecordIsRefusedWithItsReason)
         {"a stamp with a blank after it", replaced("stamp -", "stamp 1 2 3 4 5 "), "it is damaged"},
         {"no line end after the path", replaced("/l\ntext", "/lXtext"), "it is damaged"},
         {"a text larger than a log", replaced("text 3", "text " + std::to_string(kMaxLogBytes + 1)),
-         "its log text is larger than a log may be"},
+         "its text is too large"},
         {"a path longer than any", replaced("path 2", "path 99999999"), "it is damaged"},
     };
     for (const auto& c : cases) {
-        const ParsedRecovery parsed = ParseRecoveryFile(c.bytes);
+        const ParsedRecovery parsed = ParseRecoveryFile(c.bytes, kMaxLogBytes);
         EXPECT_FALSE(parsed.ok) << c.name;
         EXPECT_EQ(parsed.problem, c.problem) << c.name;
     }

@@ -5,9 +5,9 @@
 // that writes them, found by the next program only once the writer is gone,
 // claimed by one starting program only, kept aside rather than deleted, and
 // every kind of bad leftover reported without harm.
+#include "files/RecoveryFolder.h"
+#include "files/RecoveryWriter.h"
 #include "log/LogLimits.h"
-#include "log/RecoveryFolder.h"
-#include "log/RecoveryWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ void Write(const std::string& path, const std::string& bytes)
 RecoveryRecord Record(std::string path, std::string text)
 {
     RecoveryRecord r;
-    r.logPath = std::move(path);
+    r.documentPath = std::move(path);
     r.text = std::move(text);
     return r;
 }
@@ -120,10 +120,10 @@ TEST_F(RecoveryFilesTest, TheCopyIsPrivateWholeReplacedInPlaceAndRemovedOnReques
     EXPECT_EQ(path.rfind(Folder() + "/contest.log.", 0), 0u) << path;
     EXPECT_EQ(ModeOf(Folder()), 0700u);
     EXPECT_EQ(ModeOf(path), 0600u);
-    ParsedRecovery parsed = ParseRecoveryFile(Read(path));
+    ParsedRecovery parsed = ParseRecoveryFile(Read(path), kMaxLogBytes);
     ASSERT_TRUE(parsed.ok) << parsed.problem;
     EXPECT_EQ(parsed.record.text, std::string("QSO\0A\r\n", 7));
-    EXPECT_EQ(parsed.record.logPath, "/logs/contest.log");
+    EXPECT_EQ(parsed.record.documentPath, "/logs/contest.log");
     EXPECT_EQ(parsed.record.processId, ::getpid());
     EXPECT_GE(parsed.record.time, before);
     EXPECT_LE(parsed.record.time, std::time(nullptr));
@@ -132,7 +132,7 @@ TEST_F(RecoveryFilesTest, TheCopyIsPrivateWholeReplacedInPlaceAndRemovedOnReques
     for (int i = 0; i < 20; ++i)
         writer.Write(Record("/logs/contest.log", "QSO " + std::to_string(i)));
     EXPECT_EQ(writer.FilePath(), path);
-    EXPECT_EQ(ParseRecoveryFile(Read(path)).record.text, "QSO 19") << "the newest text is the one kept";
+    EXPECT_EQ(ParseRecoveryFile(Read(path), kMaxLogBytes).record.text, "QSO 19") << "the newest text is the one kept";
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{NameOf(path)});
 
     writer.Remove();
@@ -153,21 +153,21 @@ TEST_F(RecoveryFilesTest, ALivingWritersFileIsNeverClaimedAndADeadOnesIsClaimedO
         path = living.FilePath();
         // Another program starting now leaves it alone, as often as it looks.
         for (int i = 0; i < 3; ++i) {
-            const LeftoverRecoveries found = ClaimLeftoverRecoveries();
+            const LeftoverRecoveries found = ClaimLeftoverRecoveries(kMaxLogBytes);
             EXPECT_TRUE(found.usable.empty());
             EXPECT_TRUE(found.unusable.empty());
         }
     } // the writer dies without removing its file (as on a crash)
     EXPECT_TRUE(std::filesystem::exists(path)) << "a program that ends without a word keeps its copy";
 
-    LeftoverRecoveries first = ClaimLeftoverRecoveries();
+    LeftoverRecoveries first = ClaimLeftoverRecoveries(kMaxLogBytes);
     ASSERT_EQ(first.usable.size(), 1u);
     EXPECT_EQ(first.usable[0].path, path);
     EXPECT_EQ(first.usable[0].record.text, "A");
     // A second program starting while the first decides finds nothing to take.
-    EXPECT_TRUE(ClaimLeftoverRecoveries().usable.empty());
+    EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).usable.empty());
     first = LeftoverRecoveries(); // let go without a decision: it is there for the next start
-    EXPECT_EQ(ClaimLeftoverRecoveries().usable.size(), 1u);
+    EXPECT_EQ(ClaimLeftoverRecoveries(kMaxLogBytes).usable.size(), 1u);
 }
 
 TEST_F(RecoveryFilesTest, AnAdoptedFileBecomesTheWritersOwn)
@@ -176,18 +176,18 @@ TEST_F(RecoveryFilesTest, AnAdoptedFileBecomesTheWritersOwn)
         RecoveryWriter dead;
         dead.Write(Record("/logs/b.log", "old text"));
     }
-    LeftoverRecoveries found = ClaimLeftoverRecoveries();
+    LeftoverRecoveries found = ClaimLeftoverRecoveries(kMaxLogBytes);
     ASSERT_EQ(found.usable.size(), 1u);
     const std::string path = found.usable[0].path;
 
     RecoveryWriter writer;
     writer.Adopt(std::move(found.folder), found.folderPath, found.usable[0].name, std::move(found.usable[0].file));
     EXPECT_EQ(writer.FilePath(), path);
-    EXPECT_TRUE(ClaimLeftoverRecoveries().usable.empty()) << "held by its new owner";
+    EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).usable.empty()) << "held by its new owner";
     writer.Write(Record("/logs/b.log", "new text"));
     EXPECT_EQ(writer.FilePath(), path);
-    EXPECT_EQ(ParseRecoveryFile(Read(path)).record.text, "new text");
-    EXPECT_TRUE(ClaimLeftoverRecoveries().usable.empty()) << "the replaced file is held too";
+    EXPECT_EQ(ParseRecoveryFile(Read(path), kMaxLogBytes).record.text, "new text");
+    EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).usable.empty()) << "the replaced file is held too";
     writer.Remove();
     EXPECT_EQ(writer.FilePath(), "");
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -201,7 +201,7 @@ TEST_F(RecoveryFilesTest, LeftoversAreOfferedNewestFirstAndKeptAsideUnderTheirDa
     newer.time = 1700000000;
     PlantLeftover(older, "old.log.AAAAAA.recovery");
     PlantLeftover(newer, "new.log.BBBBBB.recovery");
-    LeftoverRecoveries found = ClaimLeftoverRecoveries();
+    LeftoverRecoveries found = ClaimLeftoverRecoveries(kMaxLogBytes);
     ASSERT_EQ(found.usable.size(), 2u);
     EXPECT_EQ(found.usable[0].record.text, "new");
     EXPECT_EQ(found.usable[1].record.text, "old");
@@ -214,7 +214,7 @@ TEST_F(RecoveryFilesTest, LeftoversAreOfferedNewestFirstAndKeptAsideUnderTheirDa
     struct tm local {};
     std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", ::localtime_r(&t, &local));
     EXPECT_EQ(kept.path, Folder() + "/kept/old.log.AAAAAA." + date + ".recovery");
-    EXPECT_EQ(ParseRecoveryFile(Read(kept.path)).record.text, "old") << "kept whole";
+    EXPECT_EQ(ParseRecoveryFile(Read(kept.path), kMaxLogBytes).record.text, "old") << "kept whole";
     EXPECT_EQ(ModeOf(Folder() + "/kept"), 0700u);
 
     // The same name again never replaces the file kept before.
@@ -253,9 +253,9 @@ TEST_F(RecoveryFilesTest, BadLeftoversAreReportedAndSetAsideWithoutHarm)
         {"larger than a log",
          [&](const std::string& p) {
              const RecoveryRecord big = Record("/x", std::string(kMaxLogBytes, 'x'));
-             Write(p, RecoveryFileHead(big) + big.text + std::string(kMaxRecoveryFileBytes, 'y'));
+             Write(p, RecoveryFileHead(big) + big.text + std::string(MaxRecoveryFileBytes(kMaxLogBytes), 'y'));
          },
-         "it is larger than a log may be"},
+         "it is too large"},
         {"unreadable",
          [&](const std::string& p) {
              Write(p, whole);
@@ -275,7 +275,7 @@ TEST_F(RecoveryFilesTest, BadLeftoversAreReportedAndSetAsideWithoutHarm)
             continue; // the case cannot be made by this user (see the skip counts)
         const std::string path = Folder() + "/" + std::string(c.name) + ".ZZZZZZ.recovery";
         c.make(path);
-        LeftoverRecoveries found = ClaimLeftoverRecoveries();
+        LeftoverRecoveries found = ClaimLeftoverRecoveries(kMaxLogBytes);
         EXPECT_TRUE(found.usable.empty()) << c.name;
         ASSERT_EQ(found.unusable.size(), 1u) << c.name;
         EXPECT_EQ(found.unusable[0].path, path) << c.name;
@@ -283,7 +283,7 @@ TEST_F(RecoveryFilesTest, BadLeftoversAreReportedAndSetAsideWithoutHarm)
         EXPECT_EQ(found.unusable[0].keptAt.rfind(Folder() + "/kept/" + c.name + ".ZZZZZZ.", 0), 0u)
             << c.name << ": moved aside, not deleted: " << found.unusable[0].keptAt;
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.name;
-        EXPECT_TRUE(ClaimLeftoverRecoveries().unusable.empty()) << c.name << ": reported once";
+        EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).unusable.empty()) << c.name << ": reported once";
     }
     if (!root)
         std::cout << "[ skipped  ] another user's file: needs root to make" << std::endl;
@@ -303,7 +303,7 @@ TEST_F(RecoveryFilesTest, UnfinishedTemporariesOfTheDeadGoThoseOfTheLivingStay)
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    const LeftoverRecoveries found = ClaimLeftoverRecoveries();
+    const LeftoverRecoveries found = ClaimLeftoverRecoveries(kMaxLogBytes);
     EXPECT_TRUE(found.usable.empty());
     EXPECT_TRUE(found.unusable.empty()) << "an unfinished copy is no leftover to report";
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -331,5 +331,5 @@ TEST_F(RecoveryFilesTest, AWriteThatCannotBeMadeIsReportedAndTheNextOneThatWorks
     writer.WaitUntilIdle();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[1], "") << "the copy is kept again";
-    EXPECT_EQ(ParseRecoveryFile(Read(writer.FilePath())).record.text, "2");
+    EXPECT_EQ(ParseRecoveryFile(Read(writer.FilePath()), kMaxLogBytes).record.text, "2");
 }
