@@ -7,9 +7,9 @@
 #include "qso/AddQsoCommand.h"
 #include "qso/CQsoDlg.h"
 #include "view/LogClipboardData.h"
+#include "view/LogViewAccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -35,18 +35,6 @@ constexpr unsigned long Key(int key, int modifiers = 0)
 
 constexpr int kShift = QsciScintillaBase::SCMOD_SHIFT;
 constexpr int kCtrl = QsciScintillaBase::SCMOD_CTRL;
-
-// The editor's own accessibility object converts the caret position to a
-// character offset by counting every character from the start of the text,
-// on every caret move: at the end of a 1 MiB log that is milliseconds per
-// keystroke. The log view presents itself as a plain editable-text widget.
-QAccessibleInterface* LogViewAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("CVorliskView") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText,
-                                     QStringLiteral("Log"));
-    return nullptr;
-}
 } // namespace
 
 CVorliskView::CVorliskView(QWidget* parent)
@@ -56,11 +44,17 @@ CVorliskView::CVorliskView(QWidget* parent)
     ConfigureEditor();
     ConfigureKeys();
     ApplyFont();
-    InstallLeanAccessibility();
+    InstallAccessibility();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int length, int, int, int, int, int, int) {
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                 if ((type & SC_MOD_INSERTCHECK) && m_programChange == 0)
                     LimitInsertion(length);
+                const auto at = static_cast<std::size_t>(position);
+                const auto bytes = static_cast<std::size_t>(std::max(length, 0));
+                if (type & SC_MOD_BEFOREINSERT)
+                    m_accessibility.BeforeChange(at, 0, bytes);
+                if (type & SC_MOD_BEFOREDELETE)
+                    m_accessibility.BeforeChange(at, bytes, 0);
             });
     // The first change after the text was put in or saved leaves the editor's
     // save point: that is the operator's edit that makes the log modified.
@@ -69,9 +63,12 @@ CVorliskView::CVorliskView(QWidget* parent)
             emit ModifiedByUser();
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) {
             emit EditStateChanged();
+            m_accessibility.SelectionMayHaveMoved();
+        }
     });
+    m_accessibility.Start();
 }
 
 void CVorliskView::ConfigureEditor()
@@ -99,9 +96,10 @@ void CVorliskView::ConfigureEditor()
     Send(SCI_SETBACKSPACEUNINDENTS, 0);
     Send(SCI_SETMULTIPLESELECTION, 0);
     Send(SCI_SETADDITIONALSELECTIONTYPING, 0);
-    // Only the insertion check is asked for. Every text-change notification
-    // would make the editor's accessibility layer count the characters from
-    // the start of the log to the change: a whole-log scan per keystroke.
+    // Only the insertion check is asked for (and, while a screen reader is
+    // active, the notes before each change: KeepLineIndex). The editor's
+    // accessibility layer counts the characters from the start of the log to
+    // every change it is told of: a whole-log scan per keystroke.
     Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTCHECK);
     // Lay out only what is on screen; wrapping of the rest happens when idle.
     Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
@@ -283,8 +281,11 @@ std::size_t CVorliskView::TypingRoom(std::string_view text, std::size_t removeSt
     return size < limit ? limit - size : 0;
 }
 
-void CVorliskView::InstallLeanAccessibility()
+void CVorliskView::InstallAccessibility()
 {
+    // The editor's own accessible object counts the characters from the
+    // start of the text on every caret move and change: milliseconds per
+    // keystroke at the end of a 1 MiB log. The view has its own.
     // Factories installed last are asked first; the editor installs its own
     // when the first editor is built, so ours goes in after that, once.
     static const bool installed = [] {

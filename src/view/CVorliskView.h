@@ -7,17 +7,20 @@
 // the TextHolder face.
 
 #include "log/TextHolder.h"
+#include "view/LineIndex.h"
+#include "view/LogAccessibility.h"
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <QSet>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 class QMimeData;
 
-class CVorliskView : public QsciScintillaBase, public TextHolder {
+class CVorliskView : public QsciScintillaBase, public TextHolder, public LineIndex {
     Q_OBJECT
 public:
     explicit CVorliskView(QWidget* parent = nullptr);
@@ -56,6 +59,33 @@ public:
     // so that whatever is typed can always be saved and opened again.
     static std::size_t TypingRoom(std::string_view text, std::size_t removeStart = 0,
                                   std::size_t removeEnd = 0);
+
+    // What screen readers are told and asked (LogViewAccessible).
+    LogAccessibility& Accessibility() { return m_accessibility; }
+    // While a screen reader is active: the editor keeps its UTF-16 line
+    // index, and the view reports every change before it is made.
+    void KeepLineIndex(bool keep);
+
+    // LineIndex. The UTF-16 offsets are there while the line index is kept.
+    std::size_t LineCount() const override;
+    std::size_t LineOfPosition(std::size_t position) const override;
+    std::size_t LineStart(std::size_t line) const override;
+    std::size_t LineOfUtf16(std::size_t offset) const override;
+    std::size_t LineStartUtf16(std::size_t line) const override;
+    std::string_view Bytes(std::size_t start, std::size_t end) const override;
+
+    // Caret, selection, geometry and edits by byte position, for the
+    // accessible face of the view.
+    std::size_t CaretPosition() const;
+    std::size_t AnchorPosition() const;
+    void SelectBytes(std::size_t anchor, std::size_t caret);
+    // The screen rectangle of the characters [start, end) on one line.
+    QRect TextRect(std::size_t start, std::size_t end) const;
+    std::optional<std::size_t> PositionAtScreenPoint(QPoint point) const;
+    void ScrollIntoView(std::size_t start, std::size_t end);
+    // Replaces the bytes [start, end) as typing over a selection would: one
+    // undo step; false (after a beep and TextLimitReached) when it does not fit.
+    bool ReplaceRange(std::size_t start, std::size_t end, std::string_view bytes);
 
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
@@ -98,7 +128,7 @@ private:
     void ApplyFont();
     void SetWrapping(bool wrap);
     void ShowStart();
-    void InstallLeanAccessibility();
+    void InstallAccessibility();
     void LimitInsertion(int length);
     std::string_view SelectionBytes() const;
     long PositionAt(const QPointF& point) const;
@@ -119,4 +149,5 @@ private:
     QFont m_font;
     QSet<unsigned long> m_mappedKeys; // the keys given back to the editor's key map
     int m_programChange = 0; // > 0 while the program itself replaces or appends
+    LogAccessibility m_accessibility{*this};
 };
