@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 The Vorlisk developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "AddQsoBench.h"
+
+#include "BenchLogs.h"
+#include "BenchProgram.h"
+
+#include "log/LogLimits.h"
+#include "qso/AddQsoCommand.h"
+#include "view/CVorliskView.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+constexpr std::size_t kQsoLineBytes = 83;
+
+// Types the contacts into the Add QSO command: each Run() is the next pass of
+// the entry dialog. The cost of one contact is the process's CPU time from
+// the press of Add (Run returning OK) until the line stands in the view,
+// painted as the event loop paints it (what changed on screen), when the
+// next pass starts. Filling in the fields and the events handled between
+// contacts (the operator typing) are outside it. CPU time, not wall time:
+// on a machine shared with other work the wall clock measures the others.
+class ScriptedEntry : public QsoEntryDialog {
+public:
+    explicit ScriptedEntry(int contacts) : m_contacts(contacts) {}
+
+    QsoRecord& Record() override { return m_record; }
+    void ReportLogFull() override { ++logFull; }
+
+    int Run() override
+    {
+        if (m_pass > 0) {
+            QCoreApplication::sendPostedEvents();
+            times.push_back((CpuMs() - m_addMs) * 1e3);
+            QCoreApplication::processEvents();
+        }
+        if (m_pass == m_contacts)
+            return kQsoDialogCancel;
+        FillIn(Contact(m_pass));
+        ++m_pass;
+        m_addMs = CpuMs();
+        return kQsoDialogOk;
+    }
+
+    std::vector<double> times; // microseconds per contact
+    int logFull = 0;
+
+private:
+    void FillIn(const QsoRecord& contact)
+    {
+        m_record.m_nBand = contact.m_nBand;
+        m_record.m_nMode = contact.m_nMode;
+        m_record.m_strSentCall = contact.m_strSentCall;
+        m_record.m_strSentObl = contact.m_strSentObl;
+        m_record.m_strRcvdCall = contact.m_strRcvdCall;
+        m_record.m_strRcvdObl = contact.m_strRcvdObl;
+        m_record.m_strRcvdNr = contact.m_strRcvdNr;
+    }
+
+    QsoRecord m_record;
+    int m_contacts;
+    int m_pass = 0;
+    double m_addMs = 0;
+};
+
+// Microseconds per contact, the mean over one pass of the dialog.
+double AddContacts(BenchProgram& program, const std::string& path)
+{
+    program.New();
+    program.Open(path);
+    // The steady state: the editor has wrapped the opened log in its idle
+    // steps before the first contact.
+    RunEventsFor(kIdleWrapMs);
+    ScriptedEntry entry(kContactsPerRun);
+    RunAddQsoCommand(program.View(), entry);
+    if (entry.logFull != 0 || entry.times.size() != kContactsPerRun)
+        throw std::runtime_error("contacts were refused: " + path);
+    double total = 0;
+    for (double t : entry.times)
+        total += t;
+    return total / kContactsPerRun;
+}
+
+} // namespace
+
+std::vector<Row> MeasureAddQso(BenchProgram& program, const std::string& work, int runs)
+{
+    // 1 KiB, and a log that the contacts fill exactly to the size limit
+    // (its end-of-log line included).
+    const std::string smallLog = work + "/add-small.log";
+    const std::string largeLog = work + "/add-large.log";
+    WriteFile(smallLog, MakeLog(1024));
+    WriteFile(largeLog, MakeLog(kMaxLogBytes - kContactsPerRun * kQsoLineBytes));
+    std::vector<double> smallUs, largeUs;
+    for (int r = 0; r < runs; ++r) {
+        std::fprintf(stderr, "Add QSO run %d/%d\n", r + 1, runs);
+        smallUs.push_back(AddContacts(program, smallLog));
+        largeUs.push_back(AddContacts(program, largeLog));
+        if (program.View().Text().size() != kMaxLogBytes - kEndOfLogLine.size())
+            throw std::runtime_error("the contacts did not fill the log to its limit");
+    }
+    const double as = Median(smallUs), al = Median(largeUs);
+    return {
+        {"Add QSO per contact, 1 KiB log", Fmt("%.0f µs", as), "", "", "", ""},
+        {"Add QSO per contact, log filled to 1,048,575 B", Fmt("%.0f µs", al), Fmt("%.0f µs at 1 KiB", as),
+         Fmt("%.2f×", al / as), "≤ 0.5 ms, ≤ 1.2×", Verdict(al <= 500 && al <= 1.2 * as)},
+    };
+}
+
+} // namespace bench
