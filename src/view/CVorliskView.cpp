@@ -8,6 +8,7 @@
 #include "qso/CQsoDlg.h"
 #include "view/LogClipboardData.h"
 #include "view/LogViewAccessible.h"
+#include "view/SegmentStyles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,6 +62,12 @@ CVorliskView::CVorliskView(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
         if (m_programChange == 0)
             emit ModifiedByUser();
+    });
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int position) { StyleSegments(static_cast<std::size_t>(std::max(position, 0))); });
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (m_keepCaretInView)
+            KeepCaretInView();
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) {
@@ -135,8 +142,6 @@ void CVorliskView::ConfigureKeys()
         {Key(SCK_HOME, kCtrl | kShift), SCI_DOCUMENTSTARTEXTEND},
         {Key(SCK_END), SCI_LINEENDDISPLAY},
         {Key(SCK_END, kShift), SCI_LINEENDDISPLAYEXTEND},
-        {Key(SCK_END, kCtrl), SCI_DOCUMENTEND},
-        {Key(SCK_END, kCtrl | kShift), SCI_DOCUMENTENDEXTEND},
         {Key(SCK_PRIOR), SCI_PAGEUP},
         {Key(SCK_PRIOR, kShift), SCI_PAGEUPEXTEND},
         {Key(SCK_NEXT), SCI_PAGEDOWN},
@@ -185,6 +190,40 @@ void CVorliskView::OnInitialUpdate()
     m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     ApplyFont();
     ShowStart();
+}
+
+void CVorliskView::ShowCaretAt(std::size_t anchor, std::size_t caret)
+{
+    // The editor's own caret movement (its Ctrl+End) first wraps every line
+    // not wrapped yet, to know exactly where the caret is: right after a
+    // large log was opened that is all of it, half a second. Placing the
+    // selection scrolls with the line heights known so far; lines on screen
+    // are wrapped when painted, and if that pushed the caret out of view
+    // again, it is scrolled back after the paint.
+    Send(SCI_SETSEL, anchor, static_cast<long>(caret));
+    m_keepCaretInView = true;
+}
+
+void CVorliskView::KeepCaretInView()
+{
+    const long top = Send(SCI_GETFIRSTVISIBLELINE);
+    Send(SCI_SCROLLCARET);
+    // Settled once a paint no longer moves it.
+    if (Send(SCI_GETFIRSTVISIBLELINE) == top)
+        m_keepCaretInView = false;
+}
+
+void CVorliskView::StyleSegments(std::size_t upTo)
+{
+    // No lexer: the editor asks the view for styles up to `upTo`. They are
+    // set from the start of the line where the styled text ends.
+    upTo = std::min(upTo, static_cast<std::size_t>(Send(SCI_GETLENGTH)));
+    const std::size_t from = LineStart(LineOfPosition(static_cast<std::size_t>(Send(SCI_GETENDSTYLED))));
+    if (from >= upTo)
+        return;
+    const std::string styles = SegmentStyles(Bytes(from, upTo));
+    Send(SCI_STARTSTYLING, from, 0xFF);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()), styles.data());
 }
 
 void CVorliskView::ShowStart()
@@ -251,8 +290,7 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     Send(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     const long end = Send(SCI_GETLENGTH);
-    Send(SCI_SETSEL, static_cast<unsigned long>(end), end);
-    Send(SCI_SCROLLCARET);
+    ShowCaretAt(static_cast<std::size_t>(end), static_cast<std::size_t>(end));
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETUNDOCOLLECTION, 1);
     --m_programChange;
@@ -281,6 +319,19 @@ std::size_t CVorliskView::TypingRoom(std::string_view text, std::size_t removeSt
     return size < limit ? limit - size : 0;
 }
 
+std::size_t CVorliskView::RoomForTyping(std::size_t removeStart, std::size_t removeEnd) const
+{
+    // Far from the limit the bytes themselves do not matter. Asking the
+    // editor for all of them would move the gap it keeps at the last change
+    // to the end: a pass over the log on every keystroke.
+    const auto length = static_cast<std::size_t>(Send(SCI_GETLENGTH));
+    removeEnd = std::min(removeEnd, length);
+    const std::size_t size = length - (removeEnd - std::min(removeStart, removeEnd));
+    if (size + kEndOfLogLine.size() < kMaxLogBytes)
+        return kMaxLogBytes - kEndOfLogLine.size() - size;
+    return TypingRoom(Text(), removeStart, removeEnd);
+}
+
 void CVorliskView::InstallAccessibility()
 {
     // The editor's own accessible object counts the characters from the
@@ -299,7 +350,7 @@ void CVorliskView::SetSavePoint() { Send(SCI_SETSAVEPOINT); }
 
 void CVorliskView::LimitInsertion(int length)
 {
-    if (length < 0 || static_cast<std::size_t>(length) <= TypingRoom(Text()))
+    if (length < 0 || static_cast<std::size_t>(length) <= RoomForTyping(0, 0))
         return;
     // An insertion that does not fit is refused whole, with a beep and a
     // message: the operator sees that nothing went in, and no paste is ever
@@ -324,7 +375,7 @@ bool CVorliskView::RefuseTyping(std::size_t bytes)
         return false;
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (bytes <= TypingRoom(Text(), start, end))
+    if (bytes <= RoomForTyping(start, end))
         return false;
     ReportLimit();
     return true;
@@ -336,6 +387,13 @@ void CVorliskView::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier) && mods == Qt::NoModifier) {
         // Keypad plus is the Add QSO key, never a typed "+".
         emit AddQsoKey();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_End && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+        // Ctrl+End, Ctrl+Shift+End: to the end of the log (see ShowCaretAt).
+        const auto end = static_cast<std::size_t>(Send(SCI_GETLENGTH));
+        ShowCaretAt((mods & Qt::ShiftModifier) ? AnchorPosition() : end, end);
         e->accept();
         return;
     }
@@ -441,7 +499,7 @@ bool CVorliskView::ReplaceSelection(std::string_view bytes)
 {
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (bytes.size() > TypingRoom(Text(), start, end)) {
+    if (bytes.size() > RoomForTyping(start, end)) {
         ReportLimit();
         return false;
     }
@@ -567,8 +625,7 @@ bool CVorliskView::DropBytes(long position, std::string_view bytes, bool fromThi
         return true;
     }
     const bool takeAway = fromThisView && moving;
-    const std::string_view text = Text();
-    if (bytes.size() > (takeAway ? TypingRoom(text, start, end) : TypingRoom(text))) {
+    if (bytes.size() > (takeAway ? RoomForTyping(start, end) : RoomForTyping(0, 0))) {
         ReportLimit();
         return false;
     }

@@ -128,6 +128,12 @@ private:
     void ApplyFont();
     void SetWrapping(bool wrap);
     void ShowStart();
+    // Selects [anchor, caret] and keeps the caret in view, without the
+    // editor wrapping every line first.
+    void ShowCaretAt(std::size_t anchor, std::size_t caret);
+    void KeepCaretInView();
+    // Styles the text up to `upTo` for a fast layout (SegmentStyles).
+    void StyleSegments(std::size_t upTo);
     void InstallAccessibility();
     void LimitInsertion(int length);
     std::string_view SelectionBytes() const;
@@ -138,6 +144,8 @@ private:
     void InsertFrom(const QMimeData* data);
     void HideDropCaret();
     bool RefuseTyping(std::size_t bytes);
+    // TypingRoom of the view's text, read only where the limit is near.
+    std::size_t RoomForTyping(std::size_t removeStart, std::size_t removeEnd) const;
     void ReportLimit();
     bool IsMappedKey(int qtKey, int scintillaModifiers);
 
@@ -149,5 +157,6 @@ private:
     QFont m_font;
     QSet<unsigned long> m_mappedKeys; // the keys given back to the editor's key map
     int m_programChange = 0; // > 0 while the program itself replaces or appends
+    bool m_keepCaretInView = false; // until a paint leaves the caret in view
     LogAccessibility m_accessibility{*this};
 };
