@@ -40,7 +40,7 @@ const char* PlaceName(Place place)
 // that the paint and the editor's idle work after a key are counted.
 constexpr int kAfterKeyMs = 5;
 constexpr int kAfterLastKeyMs = 100;
-// Keys per measure: ten, or fewer where each takes long (at least two).
+// Keys per measure: ten, or fewer where each takes long (at least one).
 constexpr int kMaxKeys = 10;
 constexpr double kCpuBudgetMs = 1500;
 
@@ -63,13 +63,14 @@ double TypeKeys(QWidget& editor)
     RunEventsFor(kAfterLastKeyMs);
     const double start = CpuMs();
     int keys = 0;
-    while (keys < kMaxKeys && (keys < 2 || CpuMs() - start < kCpuBudgetMs)) {
+    while (keys < kMaxKeys && (keys < 1 || CpuMs() - start < kCpuBudgetMs)) {
         QTest::keyClick(&editor, Qt::Key_X);
         RunEventsFor(kAfterKeyMs);
         ++keys;
     }
     RunEventsFor(kAfterLastKeyMs);
     const double spent = CpuMs() - start;
+    if (getenv("BENCHDEBUG")) { const double idle = IdleCpuMs(keys); std::fprintf(stderr, "  keys=%d spent=%.2f idle=%.2f\n", keys, spent, idle); }
     return std::max(0.0, spent - IdleCpuMs(keys)) / keys;
 }
 

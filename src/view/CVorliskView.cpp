@@ -216,9 +216,11 @@ void CVorliskView::KeepCaretInView()
 void CVorliskView::StyleSegments(std::size_t upTo)
 {
     // No lexer: the editor asks the view for styles up to `upTo`. They are
-    // set from the start of the line where the styled text ends.
+    // set from the start of the line where the styled text ends, as pieces
+    // start at line starts (SegmentStyles).
     upTo = std::min(upTo, static_cast<std::size_t>(Send(SCI_GETLENGTH)));
-    const std::size_t from = LineStart(LineOfPosition(static_cast<std::size_t>(Send(SCI_GETENDSTYLED))));
+    const auto styledUpTo = static_cast<std::size_t>(Send(SCI_GETENDSTYLED));
+    const std::size_t from = LineStart(LineOfPosition(styledUpTo));
     if (from >= upTo)
         return;
     const std::string styles = SegmentStyles(Bytes(from, upTo));

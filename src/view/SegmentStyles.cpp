@@ -16,12 +16,18 @@ std::string SegmentStyles(std::string_view bytes)
             style ^= 1;
             run = 0;
         }
-        styles[i] = style;
-        ++run;
-        if (byte == '\n' || (byte == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+        if (byte == '\r' || byte == '\n') {
+            // Line ends keep style 0: when the style of a line end changes,
+            // the editor takes it for a change that runs on into the next
+            // lines (as a comment that starts) and wraps every line from the
+            // top of the view to the end of the log again.
+            styles[i] = 0;
             style = 0;
             run = 0;
+            continue;
         }
+        styles[i] = style;
+        ++run;
     }
     return styles;
 }

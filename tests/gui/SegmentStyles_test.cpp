@@ -8,6 +8,9 @@
 #include "view/SegmentStyles.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +59,16 @@ TEST(SegmentStyles, CutLinesIntoShortPiecesThatKeepCharactersWhole)
     const std::string styles = SegmentStyles(twoLines);
     EXPECT_EQ(styles.substr(qso.size()), styles.substr(0, qso.size()));
     EXPECT_EQ(styles[0], '\0');
+    // Line ends never change style, however the text before them grows: the
+    // editor would take that for a change running on into the next lines.
+    for (const std::string& text : {qso, std::string(30, 'a') + "\r\n", std::string(50, 'b') + "\r" + "c\n"}) {
+        const std::string lineStyles = SegmentStyles(text);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                EXPECT_EQ(lineStyles[i], '\0') << i;
+            }
+        }
+    }
     EXPECT_EQ(Pieces(std::string(100, 'x')).size(), 5u) << "four of 24 bytes, then the rest";
 }
 
@@ -74,4 +87,50 @@ TEST(SegmentStyles, TheViewsTwoStylesLookAlike)
     view.SendScintilla(S::SCI_STYLEGETFONT, 0UL, font0);
     view.SendScintilla(S::SCI_STYLEGETFONT, 1UL, font1);
     EXPECT_STREQ(font0, font1);
+}
+
+// Typing near the start of a long log asks for the styles of the lines around
+// the view only. (When a line end changed its style, the editor took it for a
+// change running on through the log and wrapped all of it again: half a
+// second of work after a few keys.)
+TEST(SegmentStyles, TypingNearTheStartOfALongLogStylesOnlyAroundTheView)
+{
+    CVorliskView view;
+    view.resize(600, 400);
+    view.show();
+    std::string log = "START-OF-LOG: 3.0\r\nCONTEST: TEST\r\n";
+    while (log.size() < 400000)
+        log += "QSO: 14000 CW 2004-04-10 2200 DL0XX         B   042    OK1AB         C   17     0\r\n";
+    long requests = 0;
+    long furthest = 0;
+    std::size_t typedAt = 0;
+    QObject::connect(&view, &QsciScintillaBase::SCN_STYLENEEDED, &view, [&](int position) {
+        ++requests;
+        furthest = std::max<long>(furthest, position - static_cast<long>(typedAt));
+    });
+    const auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // Until the editor has wrapped the whole log, when idle.
+    const auto settle = [&] {
+        for (long before = -1; before != requests;) {
+            before = requests;
+            runFor(300);
+        }
+    };
+    view.ReplaceAll(log);
+    settle();
+    furthest = 0;
+    for (const std::size_t position : {log.size(), log.size() / 2, std::size_t{0}, std::size_t{25}}) {
+        typedAt = position;
+        view.SelectBytes(position, position);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(&view, Qt::Key_X);
+            runFor(5); // painted after each key
+        }
+        settle();
+    }
+    EXPECT_LT(furthest, 20000) << "styles asked for far beyond the view";
 }
