@@ -70,7 +70,6 @@ double TypeKeys(QWidget& editor)
     }
     RunEventsFor(kAfterLastKeyMs);
     const double spent = CpuMs() - start;
-    if (getenv("BENCHDEBUG")) { const double idle = IdleCpuMs(keys); std::fprintf(stderr, "  keys=%d spent=%.2f idle=%.2f\n", keys, spent, idle); }
     return std::max(0.0, spent - IdleCpuMs(keys)) / keys;
 }
 
