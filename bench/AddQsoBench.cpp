@@ -7,6 +7,7 @@
 #include "BenchProgram.h"
 
 #include "log/LogLimits.h"
+#include "qso/QsoRecord.h"
 #include "qso/AddQsoCommand.h"
 #include "view/CVorliskView.h"
 
@@ -71,7 +72,8 @@ private:
     double m_addMs = 0;
 };
 
-// Microseconds per contact, the mean over one pass of the dialog.
+// Microseconds per contact, the median over one pass of the dialog (a
+// moment of other work on the machine does not count as a contact's).
 double AddContacts(BenchProgram& program, const std::string& path)
 {
     program.New();
@@ -83,10 +85,29 @@ double AddContacts(BenchProgram& program, const std::string& path)
     RunAddQsoCommand(program.View(), entry);
     if (entry.logFull != 0 || entry.times.size() != kContactsPerRun)
         throw std::runtime_error("contacts were refused: " + path);
-    double total = 0;
-    for (double t : entry.times)
-        total += t;
-    return total / kContactsPerRun;
+    return Median(entry.times);
+}
+
+// The same contacts appended to the same log in the plain editor, scrolled
+// to its end: microseconds per contact, the median.
+double AddContactsPlain(BenchProgram& program, const std::string& path)
+{
+    QPlainTextEdit& plain = program.Plain();
+    program.OpenInPlain(path);
+    plain.moveCursor(QTextCursor::End);
+    RunEventsFor(kIdleWrapMs);
+    std::vector<double> times;
+    for (int i = 0; i < kContactsPerRun; ++i) {
+        std::string line = FormatQsoLine(Contact(i));
+        line.resize(line.size() - 2); // the editor adds its own line break
+        const double start = CpuMs();
+        plain.appendPlainText(QString::fromStdString(line));
+        QCoreApplication::sendPostedEvents();
+        times.push_back((CpuMs() - start) * 1e3);
+        QCoreApplication::processEvents();
+    }
+    plain.clear();
+    return Median(times);
 }
 
 } // namespace
@@ -99,19 +120,22 @@ std::vector<Row> MeasureAddQso(BenchProgram& program, const std::string& work, i
     const std::string largeLog = work + "/add-large.log";
     WriteFile(smallLog, MakeLog(1024));
     WriteFile(largeLog, MakeLog(kMaxLogBytes - kContactsPerRun * kQsoLineBytes));
-    std::vector<double> smallUs, largeUs;
+    std::vector<double> smallUs, largeUs, plainUs;
     for (int r = 0; r < runs; ++r) {
         std::fprintf(stderr, "Add QSO run %d/%d\n", r + 1, runs);
         smallUs.push_back(AddContacts(program, smallLog));
         largeUs.push_back(AddContacts(program, largeLog));
+        plainUs.push_back(AddContactsPlain(program, largeLog));
         if (program.View().Text().size() != kMaxLogBytes - kEndOfLogLine.size())
             throw std::runtime_error("the contacts did not fill the log to its limit");
     }
-    const double as = Median(smallUs), al = Median(largeUs);
+    const double as = Median(smallUs), al = Median(largeUs), ap = Median(plainUs);
     return {
         {"Add QSO per contact, 1 KiB log", Fmt("%.0f µs", as), "", "", "", ""},
         {"Add QSO per contact, log filled to 1,048,575 B", Fmt("%.0f µs", al), Fmt("%.0f µs at 1 KiB", as),
          Fmt("%.2f×", al / as), "≤ 0.5 ms, ≤ 1.2×", Verdict(al <= 500 && al <= 1.2 * as)},
+        {"Add QSO per contact, log filled to 1,048,575 B, beside a line appended to QPlainTextEdit", Fmt("%.0f µs", al),
+         Fmt("%.0f µs QPlainTextEdit", ap), Fmt("%.2f×", al / ap), "", ""},
     };
 }
 

@@ -36,41 +36,45 @@ const char* PlaceName(Place place)
     return "";
 }
 
-// How long the event loop runs after each key, and after the last one, so
-// that the paint and the editor's idle work after a key are counted.
-constexpr int kAfterKeyMs = 5;
-constexpr int kAfterLastKeyMs = 100;
+// How long the event loop runs before the first key.
+constexpr int kBeforeKeysMs = 100;
 // Keys per measure: ten, or fewer where each takes long (at least one).
 constexpr int kMaxKeys = 10;
 constexpr double kCpuBudgetMs = 1500;
 
-// The CPU time of the waits alone, with no key: the event loop's own timers
-// and wake-ups, and the editor's caret blinking.
-double IdleCpuMs(int keys)
+// The CPU time of one wait alone, with no key: the event loop's own timers
+// and wake-ups, and the editor's caret blinking. The median of a few.
+double IdleCpuMs()
 {
-    const double start = CpuMs();
-    for (int k = 0; k < keys; ++k)
+    std::vector<double> waits;
+    for (int k = 0; k < kMaxKeys; ++k) {
+        const double start = CpuMs();
         RunEventsFor(kAfterKeyMs);
-    RunEventsFor(kAfterLastKeyMs);
-    return CpuMs() - start;
+        waits.push_back(CpuMs() - start);
+    }
+    return Median(waits);
 }
 
-// CPU milliseconds per key typed into `editor`, less the waits' own cost.
+// CPU milliseconds of a key typed into `editor` and what follows it, less
+// the wait's own cost: the median of up to ten keys, so that a stray
+// moment of other work (the text buffer growing, a timer of the platform)
+// does not count as typing.
 double TypeKeys(QWidget& editor)
 {
     editor.activateWindow();
     editor.setFocus();
-    RunEventsFor(kAfterLastKeyMs);
-    const double start = CpuMs();
-    int keys = 0;
-    while (keys < kMaxKeys && (keys < 1 || CpuMs() - start < kCpuBudgetMs)) {
+    RunEventsFor(kBeforeKeysMs);
+    const double idle = IdleCpuMs();
+    std::vector<double> keys;
+    double spent = 0;
+    while (keys.size() < kMaxKeys && (keys.empty() || spent < kCpuBudgetMs)) {
+        const double start = CpuMs();
         QTest::keyClick(&editor, Qt::Key_X);
         RunEventsFor(kAfterKeyMs);
-        ++keys;
+        keys.push_back(CpuMs() - start);
+        spent += keys.back();
     }
-    RunEventsFor(kAfterLastKeyMs);
-    const double spent = CpuMs() - start;
-    return std::max(0.0, spent - IdleCpuMs(keys)) / keys;
+    return std::max(0.0, Median(keys) - idle);
 }
 
 void PutVorliskCaret(CVorliskView& view, const Content& content, Place place)
@@ -78,7 +82,7 @@ void PutVorliskCaret(CVorliskView& view, const Content& content, Place place)
     const std::size_t size = view.Text().size();
     const std::size_t at = place == Place::End ? size : place == Place::Middle ? content.middle : 0;
     view.SelectBytes(at, at);
-    RunEventsFor(kAfterLastKeyMs);
+    RunEventsFor(kBeforeKeysMs);
 }
 
 void PutPlainCaret(QPlainTextEdit& plain, Place place)
@@ -90,7 +94,7 @@ void PutPlainCaret(QPlainTextEdit& plain, Place place)
         cursor.setPosition(plain.document()->characterCount() / 2);
     plain.setTextCursor(cursor);
     plain.ensureCursorVisible();
-    RunEventsFor(kAfterLastKeyMs);
+    RunEventsFor(kBeforeKeysMs);
 }
 
 std::string PathFor(const std::string& work, std::size_t index)

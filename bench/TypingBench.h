@@ -16,6 +16,10 @@ namespace bench {
 
 class BenchProgram;
 
+// How long the event loop runs after each key, so that the paint and the
+// editor's work after a key are counted.
+inline constexpr int kAfterKeyMs = 5;
+
 std::vector<Row> MeasureTyping(BenchProgram& program, const std::vector<Content>& contents, const std::string& work,
                                int runs);
 

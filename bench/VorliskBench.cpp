@@ -64,12 +64,15 @@ void PrintExplanations()
         "\nStart-up runs from launching the process to the end of the window's first paint (800×600); memory "
         "is the peak resident size after a further %d ms idle. Open runs from File > Open to the end of a "
         "repaint (scrolled to the last line for the contest logs of growing size); Ctrl+End is pressed at once "
-        "after it. A key is the CPU time of the whole process for one typed letter, its paint and the editor's "
-        "idle work after it (a 1 MiB content, %zu bytes); the screen reader reads the character and the line at "
-        "the caret after each move. Add QSO runs from Add to the new line painted in the view (entry dialog not "
-        "painted), starting %d ms after the log was opened; the large log is filled by the %d contacts exactly "
-        "to its limit.\n",
-        bench::kChildIdleMs, kContentSize, bench::kIdleWrapMs, bench::kContactsPerRun);
+        "after it, before the editor has wrapped the rest of the text. A key is the CPU time of the whole "
+        "process for one typed letter, its paint and the work the editor does after it (the median of ten "
+        "keys, each followed by %d ms of the event loop, less the cost of such a wait without a key), in a "
+        "content of %zu bytes opened %d ms before; the screen reader reads the character and the line at the "
+        "caret after each move. Add QSO is the CPU time from Add to the new line painted as the event loop "
+        "paints it (the median of the %d contacts; entry dialog not painted), starting %d ms after the log was "
+        "opened; the large log is filled by the contacts exactly to its limit. CPU times, not wall times: the "
+        "machine may be shared.\n",
+        bench::kChildIdleMs, bench::kAfterKeyMs, kContentSize, bench::kIdleWrapMs, bench::kContactsPerRun, bench::kIdleWrapMs);
 }
 
 int RunBenchmark(int argc, char** argv, const Options& options)
