@@ -114,9 +114,13 @@ std::string ReadableFileName(std::string_view bytes) { return Readable(bytes, tr
 std::size_t ReadableLength(std::string_view bytes)
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++count) {
-        const std::size_t length = SequenceLength(bytes, i);
-        i += length == 0 ? 1 : length;
-    }
+    for (std::size_t i = 0; i < bytes.size(); ++count)
+        i += ReadableCharLength(bytes, i);
     return count;
+}
+
+std::size_t ReadableCharLength(std::string_view bytes, std::size_t i)
+{
+    const std::size_t length = SequenceLength(bytes, i);
+    return length == 0 ? 1 : length;
 }

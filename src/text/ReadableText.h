@@ -35,3 +35,8 @@ std::string ReadableFileName(std::string_view bytes);
 // How many characters ReadableText(bytes) shows: one for each valid UTF-8
 // sequence and one for every other byte.
 std::size_t ReadableLength(std::string_view bytes);
+
+// How many bytes the character that ReadableText shows for bytes[i] takes,
+// when a character starts there: the length of the valid UTF-8 sequence that
+// starts at i, else 1. `i` must be less than bytes.size().
+std::size_t ReadableCharLength(std::string_view bytes, std::size_t i);

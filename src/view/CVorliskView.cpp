@@ -3,12 +3,14 @@
 
 #include "view/CVorliskView.h"
 
+#include "log/LogLimits.h"
 #include "log/LogSize.h"
 #include "qso/QsoEntry.h"
 #include "view/LogClipboardData.h"
+#include "view/LogViewAccessible.h"
+#include "view/SegmentStyles.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -34,18 +36,6 @@ constexpr unsigned long Key(int key, int modifiers = 0)
 
 constexpr int kShift = QsciScintillaBase::SCMOD_SHIFT;
 constexpr int kCtrl = QsciScintillaBase::SCMOD_CTRL;
-
-// The editor's own accessibility object converts the caret position to a
-// character offset by counting every character from the start of the text,
-// on every caret move: at the end of a 1 MiB log that is milliseconds per
-// keystroke. The log view presents itself as a plain editable-text widget.
-QAccessibleInterface* LogViewAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("CVorliskView") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText,
-                                     QStringLiteral("Log"));
-    return nullptr;
-}
 } // namespace
 
 CVorliskView::CVorliskView(QWidget* parent)
@@ -55,11 +45,17 @@ CVorliskView::CVorliskView(QWidget* parent)
     ConfigureEditor();
     ConfigureKeys();
     ApplyFont();
-    InstallLeanAccessibility();
+    InstallAccessibility();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int length, int, int, int, int, int, int) {
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                 if ((type & SC_MOD_INSERTCHECK) && m_programChange == 0)
                     LimitInsertion(length);
+                const auto at = static_cast<std::size_t>(position);
+                const auto bytes = static_cast<std::size_t>(std::max(length, 0));
+                if (type & SC_MOD_BEFOREINSERT)
+                    m_accessibility.BeforeChange(at, 0, bytes);
+                if (type & SC_MOD_BEFOREDELETE)
+                    m_accessibility.BeforeChange(at, bytes, 0);
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
                     emit TextChanging();
             });
@@ -69,10 +65,19 @@ CVorliskView::CVorliskView(QWidget* parent)
         if (m_programChange == 0)
             emit ModifiedByUser();
     });
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
-            emit EditStateChanged();
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int position) { StyleSegments(static_cast<std::size_t>(std::max(position, 0))); });
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (m_keepCaretInView)
+            KeepCaretInView();
     });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) {
+            emit EditStateChanged();
+            m_accessibility.SelectionMayHaveMoved();
+        }
+    });
+    m_accessibility.Start();
 }
 
 void CVorliskView::ConfigureEditor()
@@ -104,7 +109,8 @@ void CVorliskView::ConfigureEditor()
     // for. The notices after a change would make the editor's accessibility
     // layer count the characters from the start of the log to the change: a
     // whole-log scan per keystroke. The ones before it carry no text and cost
-    // nothing; every insertion and deletion (undo included) sends one.
+    // nothing; every insertion and deletion (undo included) sends one, and
+    // the recovery copy and a screen reader (LogAccessibility) both use them.
     Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTCHECK | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     // Lay out only what is on screen; wrapping of the rest happens when idle.
     Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
@@ -140,8 +146,6 @@ void CVorliskView::ConfigureKeys()
         {Key(SCK_HOME, kCtrl | kShift), SCI_DOCUMENTSTARTEXTEND},
         {Key(SCK_END), SCI_LINEENDDISPLAY},
         {Key(SCK_END, kShift), SCI_LINEENDDISPLAYEXTEND},
-        {Key(SCK_END, kCtrl), SCI_DOCUMENTEND},
-        {Key(SCK_END, kCtrl | kShift), SCI_DOCUMENTENDEXTEND},
         {Key(SCK_PRIOR), SCI_PAGEUP},
         {Key(SCK_PRIOR, kShift), SCI_PAGEUPEXTEND},
         {Key(SCK_NEXT), SCI_PAGEDOWN},
@@ -190,6 +194,42 @@ void CVorliskView::OnInitialUpdate()
     m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     ApplyFont();
     ShowStart();
+}
+
+void CVorliskView::ShowCaretAt(std::size_t anchor, std::size_t caret)
+{
+    // The editor's own caret movement (its Ctrl+End) first wraps every line
+    // not wrapped yet, to know exactly where the caret is: right after a
+    // large log was opened that is all of it, half a second. Placing the
+    // selection scrolls with the line heights known so far; lines on screen
+    // are wrapped when painted, and if that pushed the caret out of view
+    // again, it is scrolled back after the paint.
+    Send(SCI_SETSEL, anchor, static_cast<long>(caret));
+    m_keepCaretInView = true;
+}
+
+void CVorliskView::KeepCaretInView()
+{
+    const long top = Send(SCI_GETFIRSTVISIBLELINE);
+    Send(SCI_SCROLLCARET);
+    // Settled once a paint no longer moves it.
+    if (Send(SCI_GETFIRSTVISIBLELINE) == top)
+        m_keepCaretInView = false;
+}
+
+void CVorliskView::StyleSegments(std::size_t upTo)
+{
+    // No lexer: the editor asks the view for styles up to `upTo`. They are
+    // set from the start of the line where the styled text ends, as pieces
+    // start at line starts (SegmentStyles).
+    upTo = std::min(upTo, static_cast<std::size_t>(Send(SCI_GETLENGTH)));
+    const auto styledUpTo = static_cast<std::size_t>(Send(SCI_GETENDSTYLED));
+    const std::size_t from = LineStart(LineOfPosition(styledUpTo));
+    if (from >= upTo)
+        return;
+    const std::string styles = SegmentStyles(Bytes(from, upTo));
+    Send(SCI_STARTSTYLING, from, 0xFF);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()), styles.data());
 }
 
 void CVorliskView::ShowStart()
@@ -256,8 +296,7 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     Send(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     const long end = Send(SCI_GETLENGTH);
-    Send(SCI_SETSEL, static_cast<unsigned long>(end), end);
-    Send(SCI_SCROLLCARET);
+    ShowCaretAt(static_cast<std::size_t>(end), static_cast<std::size_t>(end));
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETUNDOCOLLECTION, 1);
     --m_programChange;
@@ -266,8 +305,24 @@ void CVorliskView::AppendAtEnd(std::string_view text)
     emit EditStateChanged();
 }
 
-void CVorliskView::InstallLeanAccessibility()
+bool CVorliskView::FitsTyping(std::size_t insertBytes, std::size_t removeStart, std::size_t removeEnd) const
 {
+    // Far from the limit the bytes themselves do not matter. Asking the
+    // editor for all of them would move the gap it keeps at the last change
+    // to the end: a pass over the log on every keystroke.
+    const auto length = static_cast<std::size_t>(Send(SCI_GETLENGTH));
+    removeEnd = std::min(removeEnd, length);
+    const std::size_t size = length - (removeEnd - std::min(removeStart, removeEnd));
+    if (size + kEndOfLogLine.size() <= kMaxLogBytes && insertBytes <= kMaxLogBytes - kEndOfLogLine.size() - size)
+        return true;
+    return LogFits(Text(), insertBytes, removeStart, removeEnd);
+}
+
+void CVorliskView::InstallAccessibility()
+{
+    // The editor's own accessible object counts the characters from the
+    // start of the text on every caret move and change: milliseconds per
+    // keystroke at the end of a 1 MiB log. The view has its own.
     // Factories installed last are asked first; the editor installs its own
     // when the first editor is built, so ours goes in after that, once.
     static const bool installed = [] {
@@ -281,7 +336,7 @@ void CVorliskView::SetSavePoint() { Send(SCI_SETSAVEPOINT); }
 
 void CVorliskView::LimitInsertion(int length)
 {
-    if (length <= 0 || LogFits(Text(), static_cast<std::size_t>(length)))
+    if (length <= 0 || FitsTyping(static_cast<std::size_t>(length)))
         return;
     // An insertion that does not fit is refused whole, with a beep and a
     // message: the operator sees that nothing went in, and no paste is ever
@@ -306,7 +361,7 @@ bool CVorliskView::RefuseTyping(std::size_t bytes)
         return false;
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (LogFits(Text(), bytes, start, end))
+    if (FitsTyping(bytes, start, end))
         return false;
     ReportLimit();
     return true;
@@ -318,6 +373,13 @@ void CVorliskView::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier) && mods == Qt::NoModifier) {
         // Keypad plus is the Add QSO key, never a typed "+".
         emit AddQsoKey();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_End && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+        // Ctrl+End, Ctrl+Shift+End: to the end of the log (see ShowCaretAt).
+        const auto end = static_cast<std::size_t>(Send(SCI_GETLENGTH));
+        ShowCaretAt((mods & Qt::ShiftModifier) ? AnchorPosition() : end, end);
         e->accept();
         return;
     }
@@ -419,7 +481,7 @@ bool CVorliskView::ReplaceSelection(std::string_view bytes)
 {
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
-    if (!LogFits(Text(), bytes.size(), start, end)) {
+    if (!FitsTyping(bytes.size(), start, end)) {
         ReportLimit();
         return false;
     }
@@ -545,7 +607,7 @@ bool CVorliskView::DropBytes(long position, std::string_view bytes, bool fromThi
         return true;
     }
     const bool takeAway = fromThisView && moving;
-    const bool fits = takeAway ? LogFits(Text(), bytes.size(), start, end) : LogFits(Text(), bytes.size());
+    const bool fits = takeAway ? FitsTyping(bytes.size(), start, end) : FitsTyping(bytes.size());
     if (!fits) {
         ReportLimit();
         return false;

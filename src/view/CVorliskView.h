@@ -7,17 +7,20 @@
 // the TextHolder face.
 
 #include "text/TextHolder.h"
+#include "view/LineIndex.h"
+#include "view/LogAccessibility.h"
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <QSet>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 class QMimeData;
 
-class CVorliskView : public QsciScintillaBase, public TextHolder {
+class CVorliskView : public QsciScintillaBase, public TextHolder, public LineIndex {
     Q_OBJECT
 public:
     explicit CVorliskView(QWidget* parent = nullptr);
@@ -50,6 +53,32 @@ public:
     // contacts one after another in the entry dialog until it is closed
     // (the dialog runs on; this returns at once).
     void OnAddQso();
+
+    // What screen readers are told and asked (LogViewAccessible).
+    LogAccessibility& Accessibility() { return m_accessibility; }
+    // While a screen reader is active the editor keeps its UTF-16 line index.
+    void KeepLineIndex(bool keep);
+
+    // LineIndex. The UTF-16 offsets are there while the line index is kept.
+    std::size_t LineCount() const override;
+    std::size_t LineOfPosition(std::size_t position) const override;
+    std::size_t LineStart(std::size_t line) const override;
+    std::size_t LineOfUtf16(std::size_t offset) const override;
+    std::size_t LineStartUtf16(std::size_t line) const override;
+    std::string_view Bytes(std::size_t start, std::size_t end) const override;
+
+    // Caret, selection, geometry and edits by byte position, for the
+    // accessible face of the view.
+    std::size_t CaretPosition() const;
+    std::size_t AnchorPosition() const;
+    void SelectBytes(std::size_t anchor, std::size_t caret);
+    // The screen rectangle of the characters [start, end) on one line.
+    QRect TextRect(std::size_t start, std::size_t end) const;
+    std::optional<std::size_t> PositionAtScreenPoint(QPoint point) const;
+    void ScrollIntoView(std::size_t start, std::size_t end);
+    // Replaces the bytes [start, end) as typing over a selection would: one
+    // undo step; false (after a beep and TextLimitReached) when it does not fit.
+    bool ReplaceRange(std::size_t start, std::size_t end, std::string_view bytes);
 
 signals:
     // The operator changed the text (typing, clipboard, undo) or a contact line
@@ -97,7 +126,13 @@ private:
     void ApplyFont();
     void SetWrapping(bool wrap);
     void ShowStart();
-    void InstallLeanAccessibility();
+    // Selects [anchor, caret] and keeps the caret in view, without the
+    // editor wrapping every line first.
+    void ShowCaretAt(std::size_t anchor, std::size_t caret);
+    void KeepCaretInView();
+    // Styles the text up to `upTo` for a fast layout (SegmentStyles).
+    void StyleSegments(std::size_t upTo);
+    void InstallAccessibility();
     void LimitInsertion(int length);
     std::string_view SelectionBytes() const;
     long PositionAt(const QPointF& point) const;
@@ -107,6 +142,8 @@ private:
     void InsertFrom(const QMimeData* data);
     void HideDropCaret();
     bool RefuseTyping(std::size_t bytes);
+    // LogFits for the view's text, which is read only where the limit is near.
+    bool FitsTyping(std::size_t insertBytes, std::size_t removeStart = 0, std::size_t removeEnd = 0) const;
     void ReportLimit();
     bool IsMappedKey(int qtKey, int scintillaModifiers);
 
@@ -118,4 +155,6 @@ private:
     QFont m_font;
     QSet<unsigned long> m_mappedKeys; // the keys given back to the editor's key map
     int m_programChange = 0; // > 0 while the program itself replaces or appends
+    bool m_keepCaretInView = false; // until a paint leaves the caret in view
+    LogAccessibility m_accessibility{*this};
 };

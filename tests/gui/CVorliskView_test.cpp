@@ -290,3 +290,35 @@ TEST_F(ViewTest, TheFixedPitchSystemFontIsSetAgainOnEveryInitialUpdate)
     EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH), 8);
     EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), QsciScintillaBase::SC_WRAP_WORD);
 }
+
+// Ctrl+End goes to the end of the log at once, also right after a large log
+// was put in, when the lines on screen are wrapped only as they are painted:
+// the caret ends up in view. Ctrl+Shift+End selects to the end.
+TEST_F(ViewTest, CtrlEndShowsTheEndOfTheLogAtOnce)
+{
+    view.resize(300, 200); // contact lines wrap into two or three screen lines
+    std::string log;
+    for (int i = 0; i < 3000; ++i)
+        log += "QSO: 14000 CW 2004-04-10 2200 DL0XX         B   042    OK1AB         C   17     " +
+               std::to_string(i) + "\r\n";
+    view.SetText(log);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    using S = QsciScintillaBase;
+    EXPECT_EQ(view.CaretPosition(), log.size());
+    EXPECT_FALSE(view.HasSelection());
+    const long caretLine = view.SendScintilla(S::SCI_VISIBLEFROMDOCLINE, view.LineOfPosition(log.size()));
+    const long top = view.SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
+    EXPECT_GE(caretLine, top);
+    EXPECT_LT(caretLine, top + view.SendScintilla(S::SCI_LINESONSCREEN));
+    // The line before the empty last one is in view too, wrapped as painted.
+    const long lastContact = view.SendScintilla(S::SCI_VISIBLEFROMDOCLINE, view.LineOfPosition(log.size()) - 1);
+    EXPECT_GE(lastContact, top);
+
+    view.SelectBytes(10, 10);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view.AnchorPosition(), 10u);
+    EXPECT_EQ(view.CaretPosition(), log.size());
+    EXPECT_EQ(Text(), log);
+}
