@@ -4,6 +4,7 @@
 // The program's private folders under the user's folders and the recovery
 // copies kept in one: where they are, that they stay private, and that
 // nothing in them is reached through a link.
+#include "FileProbes.h"
 #include "files/PrivateFolder.h"
 #include "files/RecoveryCopy.h"
 
@@ -19,18 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A fresh folder and the user folders' environment pointed into it.
 class PrivateFolderTest : public ::testing::Test {
@@ -92,7 +81,7 @@ TEST_F(PrivateFolderTest, FoldersAreMadePrivateAndNeverReachedThroughALink)
     ASSERT_TRUE(made.fd.Valid()) << made.problem;
     EXPECT_EQ(made.path, Path("home/.local/state/vorlisk/deeper"));
     for (const char* p : {"home/.local", "home/.local/state", "home/.local/state/vorlisk", "home/.local/state/vorlisk/deeper"})
-        EXPECT_EQ(ModeOf(Path(p)), 0700u) << p;
+        EXPECT_EQ(EntryModeOf(Path(p)), 0700u) << p;
     // Without `create`, a missing folder is simply not there.
     const PrivateFolder missing = OpenPrivateFolder(UserFolder::State, "other", false);
     EXPECT_FALSE(missing.fd.Valid());
@@ -101,7 +90,7 @@ TEST_F(PrivateFolderTest, FoldersAreMadePrivateAndNeverReachedThroughALink)
     // A folder of ours opened up by hand is closed again.
     ASSERT_EQ(::chmod(Path("home/.local/state/vorlisk").c_str(), 0755), 0);
     EXPECT_TRUE(OpenPrivateFolder(UserFolder::State, "vorlisk", false).fd.Valid());
-    EXPECT_EQ(ModeOf(Path("home/.local/state/vorlisk")), 0700u);
+    EXPECT_EQ(EntryModeOf(Path("home/.local/state/vorlisk")), 0700u);
 
     // A link in the program's own place is refused, even to a good folder;
     // the base folder itself may be a link (a home on another disk).
@@ -122,7 +111,7 @@ TEST_F(PrivateFolderTest, PrivateFilesAreNewNeverLinkedAndOnlyOurs)
     const int fd = CreatePrivateFile(folder.fd.Get(), "copy");
     ASSERT_GE(fd, 0);
     ::close(fd);
-    EXPECT_EQ(ModeOf(folder.path + "/copy"), 0600u);
+    EXPECT_EQ(EntryModeOf(folder.path + "/copy"), 0600u);
     EXPECT_EQ(CreatePrivateFile(folder.fd.Get(), "copy"), -1);
     EXPECT_EQ(errno, EEXIST);
     // A link planted under the name the program is about to use is not
@@ -149,7 +138,7 @@ TEST_F(PrivateFolderTest, OldEntriesGoAndLinksAreNotFollowed)
 
     RemoveEntriesOlderThan(folder.fd.Get(), 86400, now);
     EXPECT_EQ(FolderEntries(folder.fd.Get()), std::vector<std::string>{"fresh"});
-    EXPECT_EQ(Read(Path("keep-me")), "y");
+    EXPECT_EQ(ReadBytes(Path("keep-me")), "y");
 }
 
 TEST_F(PrivateFolderTest, ARecoveryCopyIsWholePrivateAndLockedWhileItsSaveRuns)
@@ -161,8 +150,8 @@ TEST_F(PrivateFolderTest, ARecoveryCopyIsWholePrivateAndLockedWhileItsSaveRuns)
         const std::string name = copy.Path().substr(copy.Path().rfind('/') + 1);
         EXPECT_LE(name.size(), static_cast<std::size_t>(NAME_MAX));
         EXPECT_EQ(name.substr(0, 100), longName.substr(0, 100));
-        EXPECT_EQ(Read(copy.Path()), std::string("OLD\0LOG\r\n", 9));
-        EXPECT_EQ(ModeOf(copy.Path()), 0600u);
+        EXPECT_EQ(ReadBytes(copy.Path()), std::string("OLD\0LOG\r\n", 9));
+        EXPECT_EQ(EntryModeOf(copy.Path()), 0600u);
         // Its save is still running: not a leftover.
         EXPECT_EQ(LeftoverRecoveryCopies(), std::vector<std::string>{});
     } // the save ends without removing it (as when the old bytes could not be put back)

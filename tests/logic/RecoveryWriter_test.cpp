@@ -5,6 +5,7 @@
 // that writes them, found by the next program only once the writer is gone,
 // claimed by one starting program only, kept aside rather than deleted, and
 // every kind of bad leftover reported without harm.
+#include "FileProbes.h"
 #include "files/RecoveryFolder.h"
 #include "files/RecoveryWriter.h"
 #include "log/LogLimits.h"
@@ -30,18 +31,6 @@
 #include <vector>
 
 namespace {
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Write(const std::string& path, const std::string& bytes)
 {
@@ -118,9 +107,9 @@ TEST_F(RecoveryFilesTest, TheCopyIsPrivateWholeReplacedInPlaceAndRemovedOnReques
     const std::string path = writer.FilePath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.rfind(Folder() + "/contest.log.", 0), 0u) << path;
-    EXPECT_EQ(ModeOf(Folder()), 0700u);
-    EXPECT_EQ(ModeOf(path), 0600u);
-    ParsedRecovery parsed = ParseRecoveryFile(Read(path), kMaxLogBytes);
+    EXPECT_EQ(EntryModeOf(Folder()), 0700u);
+    EXPECT_EQ(EntryModeOf(path), 0600u);
+    ParsedRecovery parsed = ParseRecoveryFile(ReadBytes(path), kMaxLogBytes);
     ASSERT_TRUE(parsed.ok) << parsed.problem;
     EXPECT_EQ(parsed.record.text, std::string("QSO\0A\r\n", 7));
     EXPECT_EQ(parsed.record.documentPath, "/logs/contest.log");
@@ -132,7 +121,7 @@ TEST_F(RecoveryFilesTest, TheCopyIsPrivateWholeReplacedInPlaceAndRemovedOnReques
     for (int i = 0; i < 20; ++i)
         writer.Write(Record("/logs/contest.log", "QSO " + std::to_string(i)));
     EXPECT_EQ(writer.FilePath(), path);
-    EXPECT_EQ(ParseRecoveryFile(Read(path), kMaxLogBytes).record.text, "QSO 19") << "the newest text is the one kept";
+    EXPECT_EQ(ParseRecoveryFile(ReadBytes(path), kMaxLogBytes).record.text, "QSO 19") << "the newest text is the one kept";
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{NameOf(path)});
 
     writer.Remove();
@@ -186,7 +175,7 @@ TEST_F(RecoveryFilesTest, AnAdoptedFileBecomesTheWritersOwn)
     EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).usable.empty()) << "held by its new owner";
     writer.Write(Record("/logs/b.log", "new text"));
     EXPECT_EQ(writer.FilePath(), path);
-    EXPECT_EQ(ParseRecoveryFile(Read(path), kMaxLogBytes).record.text, "new text");
+    EXPECT_EQ(ParseRecoveryFile(ReadBytes(path), kMaxLogBytes).record.text, "new text");
     EXPECT_TRUE(ClaimLeftoverRecoveries(kMaxLogBytes).usable.empty()) << "the replaced file is held too";
     writer.Remove();
     EXPECT_EQ(writer.FilePath(), "");
@@ -214,8 +203,8 @@ TEST_F(RecoveryFilesTest, LeftoversAreOfferedNewestFirstAndKeptAsideUnderTheirDa
     struct tm local {};
     std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", ::localtime_r(&t, &local));
     EXPECT_EQ(kept.path, Folder() + "/kept/old.log.AAAAAA." + date + ".recovery");
-    EXPECT_EQ(ParseRecoveryFile(Read(kept.path), kMaxLogBytes).record.text, "old") << "kept whole";
-    EXPECT_EQ(ModeOf(Folder() + "/kept"), 0700u);
+    EXPECT_EQ(ParseRecoveryFile(ReadBytes(kept.path), kMaxLogBytes).record.text, "old") << "kept whole";
+    EXPECT_EQ(EntryModeOf(Folder() + "/kept"), 0700u);
 
     // The same name again never replaces the file kept before.
     PlantLeftover(older, "old.log.AAAAAA.recovery");
@@ -289,7 +278,7 @@ TEST_F(RecoveryFilesTest, BadLeftoversAreReportedAndSetAsideWithoutHarm)
         std::cout << "[ skipped  ] another user's file: needs root to make" << std::endl;
     else
         std::cout << "[ skipped  ] an unreadable file: root reads every file" << std::endl;
-    EXPECT_EQ(Read(m_dir + "/elsewhere"), whole) << "a link's target is never touched";
+    EXPECT_EQ(ReadBytes(m_dir + "/elsewhere"), whole) << "a link's target is never touched";
 }
 
 TEST_F(RecoveryFilesTest, UnfinishedTemporariesOfTheDeadGoThoseOfTheLivingStay)
@@ -331,5 +320,5 @@ TEST_F(RecoveryFilesTest, AWriteThatCannotBeMadeIsReportedAndTheNextOneThatWorks
     writer.WaitUntilIdle();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[1], "") << "the copy is kept again";
-    EXPECT_EQ(ParseRecoveryFile(Read(writer.FilePath()), kMaxLogBytes).record.text, "2");
+    EXPECT_EQ(ParseRecoveryFile(ReadBytes(writer.FilePath()), kMaxLogBytes).record.text, "2");
 }
