@@ -220,14 +220,35 @@ void CVorliskView::KeepCaretInView()
 void CVorliskView::StyleSegments(std::size_t upTo)
 {
     // No lexer: the editor asks the view for styles up to `upTo`. They are
-    // set from the start of the line where the styled text ends, as pieces
-    // start at line starts (SegmentStyles).
+    // set from the last piece start before the styled text ends: within a
+    // line, where the style last switched (SegmentStyles goes on from there
+    // exactly as from the line's start), else the line's start. Restyling
+    // from the line's start would make every key at the end of a line of a
+    // megabyte restyle the whole line.
     upTo = std::min(upTo, static_cast<std::size_t>(Send(SCI_GETLENGTH)));
     const auto styledUpTo = static_cast<std::size_t>(Send(SCI_GETENDSTYLED));
-    const std::size_t from = LineStart(LineOfPosition(styledUpTo));
+    const std::size_t lineStart = LineStart(LineOfPosition(styledUpTo));
+    std::size_t from = lineStart;
+    char firstStyle = 0;
+    // A switch is never more than a piece (and a character) back, except
+    // within control characters, which are pieces of their own: there the
+    // last styled byte's style simply goes on.
+    const std::size_t lookBack = 4 * kSegmentBytes;
+    if (styledUpTo - lineStart > lookBack) {
+        from = styledUpTo;
+        firstStyle = static_cast<char>(Send(SCI_GETSTYLEAT, styledUpTo - 1));
+        for (std::size_t at = styledUpTo - 1; at > styledUpTo - lookBack; --at) {
+            const auto style = static_cast<char>(Send(SCI_GETSTYLEAT, at));
+            if (style != static_cast<char>(Send(SCI_GETSTYLEAT, at - 1))) {
+                from = at;
+                firstStyle = style;
+                break;
+            }
+        }
+    }
     if (from >= upTo)
         return;
-    const std::string styles = SegmentStyles(Bytes(from, upTo));
+    const std::string styles = SegmentStyles(Bytes(from, upTo), firstStyle);
     Send(SCI_STARTSTYLING, from, 0xFF);
     SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()), styles.data());
 }

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/SegmentStyles.h"
 
-std::string SegmentStyles(std::string_view bytes)
+std::string SegmentStyles(std::string_view bytes, char firstStyle)
 {
     std::string styles(bytes.size(), '\0');
-    char style = 0;
+    char style = firstStyle;
     std::size_t run = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);

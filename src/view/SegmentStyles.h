@@ -21,10 +21,11 @@
 
 inline constexpr std::size_t kSegmentBytes = 24;
 
-// The style (0 or 1) of each byte of `bytes`, which start at a line start.
-// The style switches only at the start of a printable character, at least
-// kSegmentBytes bytes after the last switch (control characters are pieces
-// of their own anyway). Line ends have style 0 whatever comes before them,
-// and every line starts with style 0, so that pieces in the same columns of
-// different lines are alike.
-std::string SegmentStyles(std::string_view bytes);
+// The style (0 or 1) of each byte of `bytes`, which start at a line start
+// (or at a piece start whose style is `firstStyle`, which gives the same
+// styles as starting from the start of its line). The style switches only
+// at the start of a printable character, at least kSegmentBytes bytes after
+// the last switch (control characters are pieces of their own anyway). Line
+// ends have style 0 whatever comes before them, and every line starts with
+// style 0, so that pieces in the same columns of different lines are alike.
+std::string SegmentStyles(std::string_view bytes, char firstStyle = 0);

@@ -89,6 +89,51 @@ TEST(SegmentStyles, TheViewsTwoStylesLookAlike)
     EXPECT_STREQ(font0, font1);
 }
 
+// Edits restyle from the last piece start before them, not from the start
+// of the line (a key at the end of a line of a megabyte would restyle all of
+// it). The styles that result are exactly those the whole text would get.
+TEST(SegmentStyles, EditsInALongLineStyleAsTheWholeTextWould)
+{
+    CVorliskView view;
+    view.resize(600, 400);
+    view.show();
+    std::string line;
+    while (line.size() < 6000)
+        line += "words and blanks ð»" + std::string(40, 'x') + std::string(70, '\0') + "\xe9\xe9 ";
+    view.SetText(line + "\r\n" + line);
+    struct Edit {
+        const char* name;
+        std::size_t at, removed;
+        std::string inserted;
+    };
+    const Edit edits[] = {
+        {"a key at the end of the first line", line.size(), 0, "a"},
+        {"a key in the middle", 3001, 0, "b"},
+        {"control characters typed into text", 1500, 0, std::string(40, '\0')},
+        {"a character taken out", 2000, 1, ""},
+        {"a line end put into the long line", 4000, 0, "\r\n"},
+        {"a run replaced at the start", 0, 30, "QSO: "},
+        {"a key at the very end", std::string::npos, 0, "z"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const std::size_t at = std::min(edit.at, view.Text().size());
+        view.SelectBytes(at, at + edit.removed);
+        ASSERT_TRUE(view.ReplaceRange(at, at + edit.removed, edit.inserted));
+        // Styled to the end as the editor asks for it, from where its styles
+        // stopped being valid.
+        const std::string text(view.Text());
+        view.SendScintilla(QsciScintillaBase::SCI_COLOURISE, text.size(), -1L);
+        const std::string expected = SegmentStyles(text);
+        std::size_t differ = text.size();
+        for (std::size_t i = 0; i < text.size() && differ == text.size(); ++i) {
+            if (static_cast<char>(view.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i)) != expected[i])
+                differ = i;
+        }
+        EXPECT_EQ(differ, text.size()) << "the first byte styled otherwise";
+    }
+}
+
 // Typing near the start of a long log asks for the styles of the lines around
 // the view only. (When a line end changed its style, the editor took it for a
 // change running on through the log and wrapped all of it again: half a
