@@ -311,21 +311,6 @@ void CVorliskView::SetText(std::string_view text)
     emit EditStateChanged();
 }
 
-void CVorliskView::AppendAtEnd(std::string_view text)
-{
-    ++m_programChange;
-    Send(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-    const long end = Send(SCI_GETLENGTH);
-    ShowCaretAt(static_cast<std::size_t>(end), static_cast<std::size_t>(end));
-    Send(SCI_EMPTYUNDOBUFFER);
-    Send(SCI_SETUNDOCOLLECTION, 1);
-    --m_programChange;
-    emit ModifiedByUser();
-    emit AppendedAtEnd();
-    emit EditStateChanged();
-}
-
 bool CVorliskView::FitsTyping(std::size_t insertBytes, std::size_t removeStart, std::size_t removeEnd) const
 {
     // Far from the limit the bytes themselves do not matter. Asking the

@@ -130,6 +130,10 @@ private:
     // editor wrapping every line first.
     void ShowCaretAt(std::size_t anchor, std::size_t caret);
     void KeepCaretInView();
+    // What AppendAtEnd needs to repaint only what changed (CVorliskViewAppend.cpp).
+    struct ScreenBeforeAppend;
+    std::optional<ScreenBeforeAppend> ScreenIfEndShown() const;
+    void RepaintAfterAppend(const ScreenBeforeAppend& before);
     // Styles the text up to `upTo` for a fast layout (SegmentStyles).
     void StyleSegments(std::size_t upTo);
     void InstallAccessibility();

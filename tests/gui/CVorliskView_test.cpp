@@ -9,6 +9,7 @@
 
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +89,76 @@ TEST_F(ViewTest, AppendingPutsTheLineAtTheEndAndMarksTheLogModified)
     // The caret follows the appended line: typing continues after it.
     QTest::keyClicks(&view, "Z");
     EXPECT_EQ(Text(), "HEADER\r\nno line endQSO: x\r\nZ");
+}
+
+// A contact line appended while the end of the log is on screen repaints
+// only from the old end down and moves the pixels above up; what the window
+// then shows must be exactly what painting the whole view would show.
+TEST_F(ViewTest, AppendedLinesLookAsIfTheWholeViewWerePainted)
+{
+    using S = QsciScintillaBase;
+    // Every line differs, so that a line left in its old place shows.
+    const auto qso = [](int number) {
+        return "QSO: 14000 CW 2004-04-10 2200 DL0XX         B   042    OK1AB         C   17     " +
+               std::to_string(number) + "\r\n";
+    };
+    const auto logOf = [&](int contacts) {
+        std::string log = "START-OF-LOG: 3.0\r\n";
+        for (int i = 0; i < contacts; ++i)
+            log += qso(i);
+        return log;
+    };
+    struct Case {
+        const char* name;
+        int width;
+        std::string log;
+        long caret; // -1: at the end
+        long firstLine; // -1: the end in view
+    };
+    const Case cases[] = {
+        {"a short log, nothing moves", 700, logOf(3), -1, -1},
+        {"a full window, one line moves up", 700, logOf(200), -1, -1},
+        {"contact lines wrapped into several screen lines", 260, logOf(200), -1, -1},
+        {"the last line without a line end, wrapped again", 260, logOf(200) + "NOTE: the last line goes on", -1, -1},
+        {"the caret elsewhere on screen", 700, logOf(10), 30, -1},
+        {"the end not on screen", 700, logOf(200), 0, 0},
+    };
+    view.SendScintilla(S::SCI_SETCARETPERIOD, 0UL); // the caret stays drawn
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.resize(c.width, 300);
+        view.SetText(c.log);
+        const long caret = c.caret < 0 ? static_cast<long>(c.log.size()) : c.caret;
+        view.SendScintilla(S::SCI_SETSEL, caret, caret);
+        if (c.firstLine >= 0)
+            view.SendScintilla(S::SCI_SETFIRSTVISIBLELINE, c.firstLine);
+        QWidget* viewport = view.viewport();
+        for (int contact = 0; contact < 3; ++contact) {
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            view.AppendAtEnd(qso(1000 + contact));
+        }
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QPoint at = viewport->mapTo(&view, QPoint(0, 0));
+        const QImage shown = view.screen()
+                                 ->grabWindow(view.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        int firstDifferentRow = -1;
+        for (int y = 0; y < shown.height() && firstDifferentRow < 0; ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != whole.pixel(x, y)) {
+                    firstDifferentRow = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(firstDifferentRow, -1) << "the window shows otherwise than a whole paint from this row";
+        EXPECT_EQ(view.CaretPosition(), Text().size());
+    }
 }
 
 TEST_F(ViewTest, TypingMarksTheLogModifiedOnceUntilTheNextSavePoint)
