@@ -44,8 +44,13 @@ void FillIn(QsoRecord& record, const QsoRecord& contact)
 // measures the others. With `recovery`, every contact sets off a recovery
 // copy of the log (on the copy's own thread, whose CPU time counts too).
 // Microseconds per contact, the median over one pass (a moment of other
-// work on the machine does not count as a contact's).
-double AddContacts(BenchProgram& program, const std::string& path, bool recovery)
+// work on the machine does not count as a contact's): of the whole process,
+// and of the window's thread alone (what keeps the window from the next key).
+struct ContactCost {
+    double processUs = 0, windowUs = 0;
+};
+
+ContactCost AddContacts(BenchProgram& program, const std::string& path, bool recovery)
 {
     program.New();
     program.App().Recovery().SetEnabled(recovery);
@@ -54,13 +59,15 @@ double AddContacts(BenchProgram& program, const std::string& path, bool recovery
     // steps before the first contact.
     RunEventsFor(kIdleWrapMs);
     CVorliskView& view = program.View();
-    std::vector<double> times;
+    std::vector<double> times, windowTimes;
     QsoRecord record = StartAddQso(view);
     for (int pass = 0; pass < kContactsPerRun; ++pass) {
         FillIn(record, Contact(pass));
         const double addMs = CpuMs();
+        const double windowMs = ThreadCpuMs();
         const AddQsoAnswer answer = AddQso(view, record);
         QCoreApplication::sendPostedEvents();
+        windowTimes.push_back((ThreadCpuMs() - windowMs) * 1e3);
         times.push_back((CpuMs() - addMs) * 1e3);
         if (answer.next == AddQsoAnswer::Next::LogFull)
             throw std::runtime_error("contacts were refused: " + path);
@@ -69,7 +76,7 @@ double AddContacts(BenchProgram& program, const std::string& path, bool recovery
     }
     program.App().Recovery().WaitUntilWritten();
     program.App().Recovery().SetEnabled(true);
-    return Median(times);
+    return {Median(times), Median(windowTimes)};
 }
 
 // The same contacts appended to the same log in the plain editor, scrolled
@@ -104,22 +111,27 @@ std::vector<Row> MeasureAddQso(BenchProgram& program, const std::string& work, i
     const std::string largeLog = work + "/add-large.log";
     WriteFile(smallLog, MakeLog(1024));
     WriteFile(largeLog, MakeLog(kMaxLogBytes - kContactsPerRun * kQsoLineBytes));
-    std::vector<double> smallUs, largeUs, largeWithoutCopiesUs, plainUs;
+    std::vector<double> smallUs, largeUs, largeWindowUs, largeWithoutCopiesUs, plainUs;
     for (int r = 0; r < runs; ++r) {
         std::fprintf(stderr, "Add QSO run %d/%d\n", r + 1, runs);
-        smallUs.push_back(AddContacts(program, smallLog, true));
-        largeUs.push_back(AddContacts(program, largeLog, true));
-        largeWithoutCopiesUs.push_back(AddContacts(program, largeLog, false));
+        smallUs.push_back(AddContacts(program, smallLog, true).processUs);
+        const ContactCost large = AddContacts(program, largeLog, true);
+        largeUs.push_back(large.processUs);
+        largeWindowUs.push_back(large.windowUs);
+        largeWithoutCopiesUs.push_back(AddContacts(program, largeLog, false).processUs);
         plainUs.push_back(AddContactsPlain(program, largeLog));
         if (program.View().Text().size() != kMaxLogBytes - kEndOfLogLine.size())
             throw std::runtime_error("the contacts did not fill the log to its limit");
     }
     const double as = Median(smallUs), al = Median(largeUs), ao = Median(largeWithoutCopiesUs);
+    const double aw = Median(largeWindowUs);
     const double ap = Median(plainUs);
     return {
         {"Add QSO per contact, 1 KiB log", Fmt("%.0f µs", as), "", "", "", ""},
         {"Add QSO per contact, log filled to 1,048,575 B", Fmt("%.0f µs", al), Fmt("%.0f µs at 1 KiB", as),
          Fmt("%.2f×", al / as), "≤ 0.5 ms, ≤ 1.2×", Verdict(al <= 500 && al <= 1.2 * as)},
+        {"Add QSO per contact, log filled to 1,048,575 B, the window's thread alone", Fmt("%.0f µs", aw),
+         Fmt("%.0f µs the whole process", al), Fmt("%.2f×", aw / al), "≤ 0.5 ms", Verdict(aw <= 500)},
         {"Add QSO per contact, log filled to 1,048,575 B, against no recovery copies", Fmt("%.0f µs", al),
          Fmt("%.0f µs without copies", ao), Fmt("%.2f×", al / ao), "", ""},
         {"Add QSO per contact, log filled to 1,048,575 B, beside a line appended to QPlainTextEdit", Fmt("%.0f µs", al),

@@ -30,6 +30,8 @@ double ClockMs(clockid_t clock)
 
 double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+
 double WallMs() { return ClockMs(CLOCK_MONOTONIC); }
 
 double Median(std::vector<double> values)

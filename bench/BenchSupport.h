@@ -13,6 +13,8 @@ namespace bench {
 
 // The process's CPU time (all threads), in milliseconds.
 double CpuMs();
+// The calling thread's CPU time, in milliseconds.
+double ThreadCpuMs();
 // The monotonic wall clock, in milliseconds.
 double WallMs();
 
