@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QTimer>
 
 #include <unistd.h>
@@ -29,6 +31,17 @@ double ClockMs(clockid_t clock)
 } // namespace
 
 double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    // Text as a keyboard gives it: a plain letter key types its letter.
+    const bool typesText = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && key <= Qt::Key_ydiaeresis;
+    const QString text = typesText ? QString(QChar(key)).toLower() : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&widget, &press);
+    QCoreApplication::sendEvent(&widget, &release);
+}
 
 double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 

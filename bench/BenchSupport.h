@@ -5,9 +5,13 @@
 // What every measure of the benchmark uses: clocks, medians, waiting for
 // the event loop to be idle, and the rows of the printed table.
 
+#include <Qt>
+
 #include <cstddef>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace bench {
 
@@ -29,6 +33,9 @@ void Settle();
 // and the editor's idle work. Sleeps while there is nothing to do, so the
 // CPU time spent waiting is next to nothing.
 void RunEventsFor(int ms);
+
+// A key pressed and released in `widget`, as the window system hands it over.
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 std::string Fmt(const char* format, double value);
 

@@ -7,7 +7,6 @@
 
 #include "view/CVorliskView.h"
 
-#include <QTest>
 
 #include <cstdio>
 
@@ -29,7 +28,7 @@ void OpenVorlisk(BenchProgram& program, const std::string& path, Times& times)
     view.repaint();
     times.open.push_back(WallMs() - start);
     start = WallMs();
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    PressKey(view, Qt::Key_End, Qt::ControlModifier);
     view.repaint();
     times.end.push_back(WallMs() - start);
 }
@@ -44,7 +43,7 @@ void OpenPlain(BenchProgram& program, const std::string& path, Times& times)
     plain.viewport()->repaint();
     times.open.push_back(WallMs() - start);
     start = WallMs();
-    QTest::keyClick(&plain, Qt::Key_End, Qt::ControlModifier);
+    PressKey(plain, Qt::Key_End, Qt::ControlModifier);
     plain.viewport()->repaint();
     times.end.push_back(WallMs() - start);
     plain.clear();

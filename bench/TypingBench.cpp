@@ -10,7 +10,6 @@
 #include "view/LogAccessibility.h"
 
 #include <QAccessible>
-#include <QTest>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -69,7 +68,7 @@ double TypeKeys(QWidget& editor)
     double spent = 0;
     while (keys.size() < kMaxKeys && (keys.empty() || spent < kCpuBudgetMs)) {
         const double start = CpuMs();
-        QTest::keyClick(&editor, Qt::Key_X);
+        PressKey(editor, Qt::Key_X);
         RunEventsFor(kAfterKeyMs);
         keys.push_back(CpuMs() - start);
         spent += keys.back();

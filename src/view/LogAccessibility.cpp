@@ -43,7 +43,7 @@ void LogAccessibility::Announce(QAccessibleEvent& event)
     if (Handler())
         Handler()(event);
     else
-        Announce(event);
+        QAccessible::updateAccessibility(&event);
 }
 
 void LogAccessibility::Track(bool on)

@@ -316,6 +316,22 @@ TEST_F(AccessibleTest, WithoutAReaderNothingIsKeptOrAnnounced)
     EXPECT_EQ(Face().characterCount(), 11);
 }
 
+// With a reader and no handler of the tests, the announcements go to the
+// desktop's accessibility framework (here: the offscreen platform's, which
+// takes nothing) while the text is edited every way.
+TEST_F(AccessibleTest, AnnouncementsGoToTheFrameworkWhenNothingElseTakesThem)
+{
+    SetAnnouncementHandler(nullptr);
+    Show("QSO: \xf0\x9f\x93\xbb\r\n"s);
+    QTest::keyClicks(&view, "abc");
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(std::string(view.Text()), "ab");
+    EXPECT_TRUE(g_announced.empty());
+}
+
 // Edits of every kind at every place, bytes that are not UTF-8 among them:
 // the reader who applies each announcement to what it was told before always
 // holds the log's readable text, and the caret it is told is the caret.
