@@ -32,23 +32,13 @@ std::string_view Utf16Positions::BytesOf(const Line& line) const
     return m_index.Bytes(line.start.position, line.end);
 }
 
-Utf16Positions::Known Utf16Positions::NearestByPosition(const Line& line, std::size_t position) const
+Utf16Positions::Known Utf16Positions::Nearest(const Line& line, std::size_t Known::*measure,
+                                               std::size_t value) const
 {
     Known nearest = line.start;
     for (std::size_t i = 0; i < m_knownCount; ++i) {
         const Known& k = m_known[i];
-        if (line.Holds(k.position) && Distance(k.position, position) < Distance(nearest.position, position))
-            nearest = k;
-    }
-    return nearest;
-}
-
-Utf16Positions::Known Utf16Positions::NearestByOffset(const Line& line, std::size_t offset) const
-{
-    Known nearest = line.start;
-    for (std::size_t i = 0; i < m_knownCount; ++i) {
-        const Known& k = m_known[i];
-        if (line.Holds(k.position) && Distance(k.offset, offset) < Distance(nearest.offset, offset))
+        if (line.Holds(k.position) && Distance(k.*measure, value) < Distance(nearest.*measure, value))
             nearest = k;
     }
     return nearest;
@@ -77,7 +67,7 @@ std::size_t Utf16Positions::OffsetOf(std::size_t position)
     const std::string_view bytes = BytesOf(line);
     const std::size_t base = line.start.position;
     position = base + ReadableCharStart(bytes, position - base);
-    const Known from = NearestByPosition(line, position);
+    const Known from = Nearest(line, &Known::position, position);
     const std::size_t offset =
         from.position <= position ? from.offset + Utf16UnitsBetween(bytes, from.position - base, position - base)
                                   : from.offset - Utf16UnitsBetween(bytes, position - base, from.position - base);
@@ -91,7 +81,7 @@ Utf16Positions::Place Utf16Positions::PlaceOf(std::size_t offset)
     const Line line = NumberedLine(m_index.LineOfUtf16(offset));
     const std::string_view bytes = BytesOf(line);
     const std::size_t base = line.start.position;
-    const Known from = NearestByOffset(line, offset);
+    const Known from = Nearest(line, &Known::offset, offset);
     Place place;
     if (from.offset <= offset) {
         const Utf16Walk walk = WalkUtf16Forward(bytes, from.position - base, offset - from.offset, bytes.size());

@@ -61,8 +61,9 @@ private:
     };
     Line NumberedLine(std::size_t line) const;
     std::string_view BytesOf(const Line& line) const;
-    Known NearestByPosition(const Line& line, std::size_t position) const;
-    Known NearestByOffset(const Line& line, std::size_t offset) const;
+    // The known place on `line` nearest to `value` by its byte position or
+    // its UTF-16 offset (`measure`); the line's start when none is nearer.
+    Known Nearest(const Line& line, std::size_t Known::*measure, std::size_t value) const;
     void Remember(Known place);
 
     const LineIndex& m_index;
